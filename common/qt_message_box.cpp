@@ -1,0 +1,30 @@
+// QMessageBox behind the message-box seam.
+#include "common/qt_message_box.h"
+
+#include <QMessageBox>
+
+namespace vorlane {
+
+MessageBox::Button QtMessageBox::show(const QString& text, const QString& title, Icon icon,
+                                      Buttons buttons) {
+    QMessageBox box(parent_);
+    box.setWindowTitle(title);
+    box.setText(text);
+    switch (icon) {
+    case Icon::Stop: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    }
+    if (buttons == Buttons::OkCancel) {
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+        // A title-bar close also lands on the escape button: Cancel.
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    box.setDefaultButton(QMessageBox::Ok);
+    return box.exec() == QMessageBox::Ok ? Button::Ok
+                                          : (buttons == Buttons::Ok ? Button::Ok : Button::Cancel);
+}
+
+} // namespace vorlane

@@ -1,0 +1,11 @@
+// pictarn: start-up.
+#include <QApplication>
+#include <QWidget>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("pictarn"));
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,2 @@
+// lumora: start-up.
+int main() { return 1; }

@@ -1,0 +1,2 @@
+// lumoset: start-up.
+int main() { return 1; }

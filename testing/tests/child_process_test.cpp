@@ -1,0 +1,51 @@
+// The process helper: exit codes, output, time-outs and stopping by pid.
+#include "testing/child_process.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+using namespace vorlane::testing;
+using namespace std::chrono_literals;
+
+TEST(RunCommand, CollectsOutputAndExitCode) {
+    const auto r = runCommand({"sh", "-c", "echo out; echo err >&2; exit 3"});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.out, "out\n");
+    EXPECT_EQ(r.err, "err\n");
+}
+
+TEST(RunCommand, FeedsInputAndSetsEnvironment) {
+    const auto r = runCommand({"sh", "-c", "cat; echo \"$GREETING\""}, {"GREETING=bonjour"}, 5s,
+                              "ligne\n");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "ligne\nbonjour\n");
+}
+
+TEST(RunCommand, KillsACommandPastItsTimeout) {
+    const auto started = std::chrono::steady_clock::now();
+    const auto r = runCommand({"sleep", "30"}, {}, 200ms);
+    EXPECT_EQ(r.exitCode, -1);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+}
+
+TEST(ChildProcess, StopEndsTheProcessByItsPid) {
+    pid_t pid;
+    {
+        ChildProcess child(ProcessOptions({"sleep", "30"}));
+        pid = child.pid();
+        EXPECT_TRUE(child.running());
+    }
+    EXPECT_NE(kill(pid, 0), 0) << "the process outlived its owner";
+}
+
+TEST(ChildProcess, ReportsTheExitStatus) {
+    ChildProcess child(ProcessOptions({"sh", "-c", "exit 7"}));
+    const auto status = child.waitFor(5s);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(ChildProcess::exitCode(*status), 7);
+}
+
+TEST(ChildProcess, MissingProgramIsAnError) {
+    EXPECT_THROW(ChildProcess(ProcessOptions({"no-such-program-here"})), std::runtime_error);
+}

@@ -1,0 +1,152 @@
+// Private X servers on free display numbers, and xdotool/grab helpers.
+#include "testing/x_display.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+
+namespace vorlane::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string readDisplayNumber(int fd, std::chrono::milliseconds timeout) {
+    std::string text;
+    const auto deadline = Clock::now() + timeout;
+    while (text.find('\n') == std::string::npos) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return {};
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left)) <= 0)
+            continue;
+        char buffer[32];
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            return {};
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    return text.substr(0, text.find('\n'));
+}
+
+std::optional<unsigned long> firstWindow(const std::string& out) {
+    std::istringstream lines(out);
+    unsigned long id = 0;
+    if (lines >> id)
+        return id;
+    return std::nullopt;
+}
+
+std::optional<unsigned long> searchWindow(const std::string& display, const char* how,
+                                          const std::string& pattern,
+                                          std::chrono::milliseconds timeout) {
+    std::optional<unsigned long> found;
+    waitUntil(
+        [&] {
+            const auto r = runCommand({"xdotool", "search", "--onlyvisible", how, pattern},
+                                      {"DISPLAY=" + display}, std::chrono::seconds(5));
+            found = r.exitCode == 0 ? firstWindow(r.out) : std::nullopt;
+            return found.has_value();
+        },
+        timeout);
+    return found;
+}
+
+} // namespace
+
+XServer::XServer(std::vector<std::string> argv, const std::string& logPath,
+                 std::chrono::milliseconds timeout) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    argv.insert(argv.begin() + 1, {"-displayfd", std::to_string(fds[1])});
+    ProcessOptions options;
+    options.argv = std::move(argv);
+    options.stdoutPath = logPath;
+    options.stderrPath = logPath;
+    options.inheritFds = {fds[1]};
+    try {
+        process_ = std::make_unique<ChildProcess>(options);
+    } catch (...) {
+        close(fds[0]);
+        close(fds[1]);
+        throw;
+    }
+    close(fds[1]);
+    const std::string number = readDisplayNumber(fds[0], timeout);
+    close(fds[0]);
+    if (number.empty()) {
+        process_->stop();
+        throw std::runtime_error("X server did not start; see " + logPath);
+    }
+    display_ = ":" + number;
+}
+
+XvfbServer::XvfbServer(const std::string& screen)
+    : XServer({"Xvfb", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+              artifactPath("xvfb.log")) {}
+
+std::optional<unsigned long> waitForWindow(const std::string& display,
+                                           const std::string& namePattern,
+                                           std::chrono::milliseconds timeout) {
+    return searchWindow(display, "--name", namePattern, timeout);
+}
+
+std::optional<unsigned long> waitForWindowClass(const std::string& display,
+                                                const std::string& classPattern,
+                                                std::chrono::milliseconds timeout) {
+    return searchWindow(display, "--class", classPattern, timeout);
+}
+
+std::optional<WindowGeometry> windowGeometry(const std::string& display, unsigned long window) {
+    const auto r = runCommand({"xdotool", "getwindowgeometry", "--shell", std::to_string(window)},
+                              {"DISPLAY=" + display}, std::chrono::seconds(5));
+    if (r.exitCode != 0)
+        return std::nullopt;
+    WindowGeometry g;
+    std::istringstream lines(r.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const auto eq = line.find('=');
+        if (eq == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, eq);
+        const int value = std::atoi(line.c_str() + eq + 1);
+        if (key == "X")
+            g.x = value;
+        else if (key == "Y")
+            g.y = value;
+        else if (key == "WIDTH")
+            g.width = value;
+        else if (key == "HEIGHT")
+            g.height = value;
+    }
+    return g;
+}
+
+bool grabWindow(const std::string& display, unsigned long window, const std::string& pngPath) {
+    const auto r = runCommand({binFolder() + "/vorlane_grab", std::to_string(window), pngPath},
+                              {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb"},
+                              std::chrono::seconds(20));
+    return r.exitCode == 0;
+}
+
+std::string artifactPath(const std::string& name) {
+    const char* dir = std::getenv("VORLANE_ARTIFACTS");
+    const std::filesystem::path base = dir && *dir ? dir : VORLANE_ARTIFACTS_DIR;
+    std::filesystem::create_directories(base);
+    return (base / name).string();
+}
+
+std::string binFolder() {
+    const char* dir = std::getenv("VORLANE_BIN");
+    return dir && *dir ? dir : VORLANE_BIN_DIR;
+}
+
+} // namespace vorlane::testing
