@@ -1,0 +1,2 @@
+// Test fixture: a tray host (trayer) on an Xvfb display.
+#pragma once
