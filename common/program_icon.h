@@ -1,0 +1,14 @@
+// The suite's own icons, for windows and the tray.
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+namespace vorlane {
+
+// The icon of one program ("sendora", "pictarn", "spoolet", "lumoset",
+// "lumora"), drawn from its SVG at the usual small sizes; a null icon for an
+// unknown name.
+QIcon programIcon(const QString& program);
+
+} // namespace vorlane
