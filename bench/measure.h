@@ -1,0 +1,31 @@
+// Timing and memory of one run: a child process (wall time and peak RSS from
+// wait4) or a piece of code in this process.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vorlane::bench {
+
+struct Sample {
+    double seconds = 0;
+    long peakRssKb = 0; // 0 when not measured
+    int exitCode = 0;
+};
+
+// Runs argv to its end with extra "NAME=value" settings; stdout and stderr go to /dev/null
+// unless a path is given.
+Sample runProcess(const std::vector<std::string>& argv, const std::vector<std::string>& setEnv = {},
+                  const std::string& stdoutPath = "/dev/null");
+
+// Times fn() in this process.
+Sample timeCall(const std::function<void()>& fn);
+
+double median(std::vector<double> values);
+
+// Runs `once` n times and gives the median of the times and of the peak RSS.
+Sample medianOf(int n, const std::function<Sample()>& once);
+
+} // namespace vorlane::bench

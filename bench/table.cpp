@@ -1,0 +1,30 @@
+// Plain-text rendering of the benchmark table.
+#include "bench/table.h"
+
+#include <cstdio>
+#include <string>
+
+namespace vorlane::bench {
+
+void printTable(const std::vector<Row>& rows) {
+    std::printf("%-26s %12s %12s %8s %10s  %s\n", "benchmark", "ours", "peer", "ratio", "goal",
+                "holds");
+    for (const Row& r : rows) {
+        char ours[32], peer[32], ratio[16], goal[24];
+        if (r.measured) {
+            std::snprintf(ours, sizeof ours, "%.2f %s", r.ours, r.unit.c_str());
+            std::snprintf(peer, sizeof peer, "%.2f %s", r.peer, r.unit.c_str());
+            std::snprintf(ratio, sizeof ratio, "%.2fx", r.ratio());
+        } else {
+            std::snprintf(ours, sizeof ours, "-");
+            std::snprintf(peer, sizeof peer, "-");
+            std::snprintf(ratio, sizeof ratio, "-");
+        }
+        std::snprintf(goal, sizeof goal, "%s %.2fx", r.goal == Row::Goal::AtMost ? "<=" : ">=",
+                      r.bound);
+        std::printf("%-26s %12s %12s %8s %10s  %s%s%s\n", r.name.c_str(), ours, peer, ratio, goal,
+                    r.holds() ? "yes" : "NO", r.note.empty() ? "" : "  ", r.note.c_str());
+    }
+}
+
+} // namespace vorlane::bench

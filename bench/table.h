@@ -1,0 +1,32 @@
+// The benchmark table: one row per comparison, ours against a peer.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vorlane::bench {
+
+struct Row {
+    std::string name;
+    double ours = 0;
+    double peer = 0;
+    std::string unit;  // "ms", "MB"
+    // The goal as a bound on ours / peer: at most (or at least) `bound`.
+    enum class Goal { AtMost, AtLeast } goal = Goal::AtMost;
+    double bound = 1;
+    std::string note;  // e.g. an extra absolute goal, or why a row could not run
+    bool measured = true;
+    bool extraHolds = true; // an absolute goal beside the ratio, when the row has one
+
+    double ratio() const { return peer > 0 ? ours / peer : 0; }
+    bool holds() const {
+        if (!measured || peer <= 0)
+            return false;
+        return extraHolds && (goal == Goal::AtMost ? ratio() <= bound : ratio() >= bound);
+    }
+};
+
+// Prints the rows as an aligned text table.
+void printTable(const std::vector<Row>& rows);
+
+} // namespace vorlane::bench
