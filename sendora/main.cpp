@@ -1,11 +1,22 @@
-// sendora: start-up.
+// sendora: the mail window with the real message box, file dialog and sendmail transport.
+#include "common/qt_message_box.h"
+#include "sendora/frm000.h"
+#include "sendora/qt_file_dialog.h"
+#include "sendora/sendmail_settings.h"
+#include "sendora/sendmail_transport.h"
+
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("sendora"));
+    vorlane::QtMessageBox messageBox;
+    sendora::QtFileDialog fileDialog;
+    sendora::SendmailTransport transport(
+        sendora::sendmailProgram(qEnvironmentVariable("VORLANE_SENDMAIL")),
+        sendora::sendmailLimit(qEnvironmentVariable("VORLANE_SENDMAIL_TIMEOUT")));
+    Frm000 window(messageBox, fileDialog, transport);
+    messageBox.setParent(&window);
+    fileDialog.setParent(&window);
     window.show();
     return app.exec();
 }

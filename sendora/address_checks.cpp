@@ -1,0 +1,83 @@
+// The address rules, scanned code point by code point with 1-based positions.
+#include "sendora/address_checks.h"
+
+#include "sendora/blanks.h"
+
+#include <QList>
+#include <QStringView>
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr char16_t kAt = u'@';
+
+// Position (1-based) of the first `needle` at or after `from`, or 0.
+qsizetype positionFrom(QStringView text, QChar needle, qsizetype from) {
+    const qsizetype index = text.indexOf(needle, from - 1);
+    return index < 0 ? 0 : index + 1;
+}
+
+bool shapeHolds(QStringView address) {
+    if (address.isEmpty())
+        return true;
+    const qsizetype length = address.size();
+    const qsizetype at = positionFrom(address, kAt, 1);
+    const qsizetype second = positionFrom(address.right(length - at), kAt, 1);
+    const qsizetype dot = positionFrom(address, QLatin1Char('.'), at + 1);
+    return at > 1 && dot > 1 && length > 2 && dot - at > 1 && second == 0;
+}
+
+bool isAccented(char32_t c) {
+    return (c >= 0xE0 && c <= 0xE5) || (c >= 0xE8 && c <= 0xF6) || (c >= 0xF9 && c <= 0xFD) ||
+           c == 0xFF;
+}
+
+bool isForbidden(char32_t c) {
+    static constexpr std::array<char32_t, 24> forbidden = {
+        U',', U';', U'#', U'`', U'\'', U'/', U'*', U'+', U':', U'\\', U'&', U'<',
+        U'>', U'~', U'{', U'}', U'=',  U')', U'(', U'[', U']', U'|',  U'?', U'\u00A7'};
+    return std::find(forbidden.begin(), forbidden.end(), c) != forbidden.end();
+}
+
+// Scans the lower-cased characters; true when none is in the set.
+template <typename InSet> bool noneLowerCasedIn(const QString& text, InSet inSet) {
+    const auto codePoints = text.toUcs4();
+    return std::none_of(codePoints.begin(), codePoints.end(),
+                        [&](char32_t c) { return inSet(QChar::toLower(c)); });
+}
+
+} // namespace
+
+bool VerifieEmail(const QString& address) {
+    // All four tests are evaluated, as the rule is stated; only their
+    // conjunction matters.
+    const bool shape = shapeHolds(address);
+    const bool noAccent = noneLowerCasedIn(address, isAccented);
+    const bool noForbidden = noneLowerCasedIn(address, isForbidden);
+    const bool noBlank = !ChercheEspace(address);
+    return shape && noAccent && noForbidden && noBlank;
+}
+
+bool ChercheEspace(QString LETEXTE) {
+    return !noneLowerCasedIn(LETEXTE, [](char32_t c) { return c == U' '; });
+}
+
+bool VerifieListeDestinataires(const QString& recipients) {
+    QString rest = recipients;
+    qsizetype p = positionFrom(rest, QLatin1Char(';'), 1);
+    if (p == 0)
+        return VerifieEmail(recipients);
+    bool ok = true;
+    while (!rest.isEmpty()) {
+        const QString piece = sendora::trimBlanks(rest.left(p - 1));
+        ok = VerifieEmail(piece);
+        if (!ok)
+            return false;
+        rest = sendora::trimBlanks(rest.mid(p));
+        p = positionFrom(rest, QLatin1Char(';'), 1);
+        if (p == 0)
+            p = rest.size() + 1;
+    }
+    return ok;
+}

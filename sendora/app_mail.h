@@ -1,0 +1,16 @@
+// The send routine of the mail window: fields in, success or failure out.
+#pragma once
+
+#include "sendora/mail_transport.h"
+
+#include <QString>
+
+namespace AppMail {
+
+// Hands the message to the transport. The sender is checked by the window and
+// not used here: the transport's default account sends. True when the
+// transport took the message, false after any failure; shows nothing.
+bool EnvoiMail(sendora::MailTransport& transport, const QString& sender, const QString& recipients,
+               const QString& subject, const QString& body, const QString& attachment);
+
+} // namespace AppMail

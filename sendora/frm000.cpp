@@ -1,0 +1,264 @@
+// The mail window: controls laid out in twips, start-up, send, browse, new.
+#include "sendora/frm000.h"
+
+#include "common/fixed_places.h"
+#include "common/program_icon.h"
+#include "common/read_txt.h"
+#include "common/twips.h"
+#include "sendora/app_mail.h"
+#include "sendora/blanks.h"
+#include "sendora/send_checks.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <exception>
+
+using vorlane::twipsRect;
+
+namespace {
+
+// Each step of a handler stands alone: a step that fails is dropped
+// silently and the next one runs.
+template <typename Step> void runStep(Step step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+const QColor kDefaultText; // invalid: keep the palette's colour
+const QColor kDarkBlue(0x00, 0x00, 0x80);
+const QColor kBlue(0x00, 0x00, 0xff);
+const QColor kGrey(0x80, 0x80, 0x80);
+
+// Shows a wait cursor while the transport has the message.
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+Frm000::Frm000(vorlane::MessageBox& messageBox, sendora::FileDialog& fileDialog,
+               sendora::MailTransport& transport, QWidget* parent)
+    : QWidget(parent), messageBox_(messageBox), fileDialog_(fileDialog), transport_(transport) {
+    setObjectName(QStringLiteral("Frm000"));
+    setWindowTitle(QStringLiteral("Envoi"));
+    setWindowIcon(vorlane::programIcon(QStringLiteral("sendora")));
+    setFixedSize(vorlane::twipsSize(10176, 8244));
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
+    buildControls();
+    Form_Load();
+}
+
+void Frm000::buildControls() {
+    auto* image = new QLabel(this);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setGeometry(twipsRect(180, 96, 192, 192));
+    image->setPixmap(vorlane::programIcon(QStringLiteral("sendora")).pixmap(image->size()));
+
+    addLabel("Label1", QStringLiteral("Envoi d'un message Email"), 660, 336, 1908, 192, false,
+             kDefaultText, false);
+    addLine("Line1", 120, 630, 10110);
+    addLabel("Label2", QStringLiteral("Emetteur:"), 270, 780, 990, 240, true, kDefaultText, false);
+    sEmetteur = addTextBox(this, "sEmetteur", 270, 1050, 3735, 315);
+    addLabel("Label9", QStringLiteral("Note:"), 270, 1560, 480, 195, true, kDefaultText, false);
+    addLabel(
+        "Label10",
+        QStringLiteral("Il n'est pas obligatoire de préciser l'emetteur. Le message est envoyé "
+                       "avec le compte par défaut de la messagerie (Ici: Outlook Express par "
+                       "défaut)"),
+        270, 1830, 4425, 585, false, kDefaultText, true);
+    addLabel("Label11", QStringLiteral("Pièce jointe:"), 4800, 780, 1305, 240, true, kDefaultText,
+             false);
+
+    auto* box = new QFrame(this);
+    box->setObjectName(QStringLiteral("Picture1"));
+    box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    box->setGeometry(twipsRect(4830, 1080, 5235, 1455));
+    // Positions inside the box count from inside its border.
+    const double border = vorlane::pixelsToTwips(box->frameWidth());
+    sPiece = addTextBox(box, "sPiece", border + 120, border + 120, 4995 - 2 * border, 315);
+    Cmd_parcourir = addButton(box, "Cmd_parcourir", QStringLiteral("Parcourir"), border + 120,
+                              border + 480, 1785, 345);
+
+    addLabel("Label12", QStringLiteral("Note:"), 4830, 2610, 480, 195, true, kDarkBlue, false);
+    addLabel("Label13",
+             QStringLiteral("L'envoi utilise la messagerie OUTLOOK Express de Windows à condition "
+                            "qu'il soit sélectionné dans les préférences Internet."),
+             4836, 2820, 4932, 384, false, kBlue, true);
+    addLabel("Label3", QStringLiteral("Destinataires:"), 270, 2790, 1455, 240, true, kDefaultText,
+             false);
+    addLabel("Label4", QStringLiteral("Séparer les destinataires par un point virgule !"), 270,
+             3060, 5235, 225, false, kDarkBlue, false);
+    sDestinataires = addTextBox(this, "sDestinataires", 270, 3450, 6255, 315);
+    addLine("Line2", 150, 4020, 10140);
+    addLabel("Label5", QStringLiteral("Sujet:"), 270, 4170, 600, 240, true, kDefaultText, false);
+    sSujet = addTextBox(this, "sSujet", 270, 4470, 6285, 315);
+    addLabel("Label6", QStringLiteral("Message:"), 270, 4890, 1035, 240, true, kDefaultText, false);
+
+    sMessage = new QPlainTextEdit(this);
+    sMessage->setObjectName(QStringLiteral("sMessage"));
+    sMessage->setGeometry(twipsRect(270, 5160, 9705, 2355));
+    sMessage->setTabChangesFocus(true);
+    sMessage->setPlainText(QStringLiteral("Text1"));
+
+    Cmd_Send = addButton(this, "Cmd_Send", QStringLiteral("&Envoyer"), 8550, 7680, 1455, 375);
+    Cmd_Nouveau = addButton(this, "Cmd_Nouveau", QStringLiteral("&Nouveau"), 7020, 7680, 1455, 375);
+    addLabel("Label7", QStringLiteral("MAPI Session"), 300, 8052, 996, 192, false, kDefaultText,
+             false);
+    addLabel("Label8", QStringLiteral("MAPI Message"), 1476, 8052, 1080, 192, false, kDefaultText,
+             false);
+
+    connect(Cmd_Send, &QPushButton::clicked, this, &Frm000::Cmd_Send_Click);
+    connect(Cmd_Nouveau, &QPushButton::clicked, this, &Frm000::Cmd_Nouveau_Click);
+    connect(Cmd_parcourir, &QPushButton::clicked, this, &Frm000::Cmd_parcourir_Click);
+
+    // Focus order: sender, recipients, subject, message, the two buttons,
+    // then the attachment box and its button.
+    QWidget* order[] = {sEmetteur, sDestinataires, sSujet, sMessage,
+                        Cmd_Send,  Cmd_Nouveau,    sPiece, Cmd_parcourir};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+}
+
+QLabel* Frm000::addLabel(const char* name, const QString& text, double left, double top,
+                         double width, double height, bool bold, const QColor& colour, bool wrap) {
+    auto* label = new QLabel(text, this);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (bold) {
+        QFont f = label->font();
+        f.setBold(true);
+        label->setFont(f);
+    }
+    if (colour.isValid()) {
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, colour);
+        label->setPalette(p);
+    }
+    QRect r = twipsRect(left, top, width, height);
+    // Keep the place the layout gives; let the text have the room this
+    // system's fonts need rather than cut it off.
+    if (wrap) {
+        label->setWordWrap(true);
+        r.setHeight(qMax(r.height(), label->heightForWidth(r.width())));
+    } else {
+        r.setWidth(qMax(r.width(), label->sizeHint().width()));
+        r.setHeight(qMax(r.height(), label->sizeHint().height()));
+    }
+    label->setGeometry(r);
+    return label;
+}
+
+QFrame* Frm000::addLine(const char* name, double left, double top, double right) {
+    auto* line = new QFrame(this);
+    line->setObjectName(QString::fromLatin1(name));
+    line->setGeometry(twipsRect(left, top, right - left, 15));
+    line->setAutoFillBackground(true);
+    QPalette p = line->palette();
+    p.setColor(QPalette::Window, kGrey);
+    line->setPalette(p);
+    return line;
+}
+
+QLineEdit* Frm000::addTextBox(QWidget* parent, const char* name, double left, double top,
+                              double width, double height) {
+    auto* box = new QLineEdit(QStringLiteral("Text1"), parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(twipsRect(left, top, width, height));
+    return box;
+}
+
+QPushButton* Frm000::addButton(QWidget* parent, const char* name, const QString& caption,
+                               double left, double top, double width, double height) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(twipsRect(left, top, width, height));
+    // Neither button answers Enter or Escape by itself.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+void Frm000::Form_Load() {
+    runStep([&] { setWindowTitle(QStringLiteral("Envoi d'Emails via Outlook express !")); });
+    runStep([&] {
+        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        const QRect area = screen->geometry();
+        const QSize outer = frameGeometry().size();
+        const float top = (static_cast<float>(area.height()) - outer.height()) / 2.0f;
+        const float left = (static_cast<float>(area.width()) - outer.width()) / 2.0f;
+        move(area.x() + static_cast<int>(left), area.y() + static_cast<int>(top));
+    });
+    runStep([&] { ViderChamps(); });
+    runStep([&] { ChargeDestinataires(); });
+    runStep([&] { sDestinataires->setText(TexteEmail_); });
+}
+
+void Frm000::ViderChamps() {
+    runStep([&] { sEmetteur->clear(); });
+    runStep([&] { sDestinataires->clear(); });
+    runStep([&] { sSujet->clear(); });
+    runStep([&] { sMessage->clear(); });
+    runStep([&] { sPiece->clear(); });
+}
+
+bool Frm000::ChargeDestinataires() {
+    const auto text = ReadTxT(vorlane::fromWindowsPath(QStringLiteral("C:\\vorlane\\")),
+                              QStringLiteral("Email.txt"));
+    if (!text)
+        return false;
+    TexteEmail_ = *text;
+    return true;
+}
+
+void Frm000::Cmd_Nouveau_Click() {
+    ViderChamps();
+}
+
+void Frm000::Cmd_Send_Click() {
+    const sendora::MailFields fields =
+        sendora::trimFields({sEmetteur->text(), sDestinataires->text(), sSujet->text(),
+                             sMessage->toPlainText(), sPiece->text()});
+    if (const auto failure = sendora::firstFailingCheck(fields)) {
+        messageBox_.show(*failure, sendora::kTitreErreur, vorlane::MessageBox::Icon::Stop);
+        return;
+    }
+    bool sent = false;
+    runStep([&] {
+        WaitCursor wait;
+        sent = AppMail::EnvoiMail(transport_, fields.sender, fields.recipients, fields.subject,
+                                  fields.body, fields.attachment);
+    });
+    if (!sent)
+        messageBox_.show(sendora::kEchecEnvoi, sendora::kTitreErreur,
+                         vorlane::MessageBox::Icon::Stop);
+}
+
+QString Frm000::ChoisirFichier(const QString& title) {
+    QString result;
+    runStep([&] {
+        const sendora::OpenFileRequest request{title, QStringLiteral("(Tous)"),
+                                               vorlane::programFolder()};
+        result = sendora::trimBlanks(fileDialog_.askOpenFile(request));
+    });
+    return result;
+}
+
+void Frm000::Cmd_parcourir_Click() {
+    const QString chosen = sendora::trimBlanks(ChoisirFichier(QStringLiteral("Ouvrir")));
+    sPiece->setText(chosen);
+}

@@ -1,0 +1,60 @@
+// Frm000: the mail window. Its handlers read the fields, call the rules and
+// the transport, and report through the message box.
+#pragma once
+
+#include "common/message_box.h"
+#include "sendora/file_dialog.h"
+#include "sendora/mail_transport.h"
+
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+class Frm000 : public QWidget {
+    Q_OBJECT
+public:
+    // The services stay owned by the caller and must outlive the window.
+    // Form_Load runs here, before the window is shown.
+    Frm000(vorlane::MessageBox& messageBox, sendora::FileDialog& fileDialog,
+           sendora::MailTransport& transport, QWidget* parent = nullptr);
+
+    // The text read from the request file at start-up.
+    const QString& TexteEmail() const { return TexteEmail_; }
+
+    void Cmd_Send_Click();
+    void Cmd_Nouveau_Click();
+    void Cmd_parcourir_Click();
+
+private:
+    void Form_Load();
+    void ViderChamps();
+    bool ChargeDestinataires();
+    QString ChoisirFichier(const QString& title);
+
+    void buildControls();
+    QLabel* addLabel(const char* name, const QString& text, double left, double top, double width,
+                     double height, bool bold, const QColor& colour, bool wrap);
+    QFrame* addLine(const char* name, double left, double top, double right);
+    QLineEdit* addTextBox(QWidget* parent, const char* name, double left, double top, double width,
+                          double height);
+    QPushButton* addButton(QWidget* parent, const char* name, const QString& caption, double left,
+                           double top, double width, double height);
+
+    vorlane::MessageBox& messageBox_;
+    sendora::FileDialog& fileDialog_;
+    sendora::MailTransport& transport_;
+
+    QString TexteEmail_;
+    QLineEdit* sEmetteur = nullptr;
+    QLineEdit* sDestinataires = nullptr;
+    QLineEdit* sSujet = nullptr;
+    QPlainTextEdit* sMessage = nullptr;
+    QLineEdit* sPiece = nullptr;
+    QPushButton* Cmd_Send = nullptr;
+    QPushButton* Cmd_Nouveau = nullptr;
+    QPushButton* Cmd_parcourir = nullptr;
+};

@@ -1,0 +1,22 @@
+// Building the MIME message that goes to the sendmail interface.
+#pragma once
+
+#include "sendora/gobject_ptr.h"
+#include "sendora/outgoing_mail.h"
+
+#include <gmime/gmime.h>
+
+namespace sendora {
+
+// Initialises GMime once for the process.
+void ensureGMime();
+
+// The message for `mail`: MIME-Version, Date, Message-ID, To, Subject (RFC
+// 2047 when not plain ASCII) and a UTF-8 text body; with an attachment,
+// multipart/mixed with the file base64-encoded. The attachment's content is
+// read from `attachmentFd` (a regular file opened for reading, which the
+// message takes over) only when the message is written, so the file is never
+// held in memory. Its name in the message is `mail.attachmentPath`'s base name.
+GObjectPtr<GMimeMessage> buildMimeMessage(const OutgoingMail& mail, int attachmentFd);
+
+} // namespace sendora

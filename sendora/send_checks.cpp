@@ -1,0 +1,28 @@
+// The send handler's checks: presence first, then the address rules.
+#include "sendora/send_checks.h"
+
+#include "sendora/address_checks.h"
+#include "sendora/blanks.h"
+
+namespace sendora {
+
+MailFields trimFields(const MailFields& fields) {
+    return {trimBlanks(fields.sender), trimBlanks(fields.recipients), trimBlanks(fields.subject),
+            trimBlanks(fields.body), trimBlanks(fields.attachment)};
+}
+
+std::optional<QString> firstFailingCheck(const MailFields& trimmed) {
+    if (trimmed.recipients.isEmpty())
+        return kPasDeDestinataire;
+    if (trimmed.subject.isEmpty())
+        return kPasDeSujet;
+    if (trimmed.body.isEmpty())
+        return kPasDeMessage;
+    if (!VerifieEmail(trimmed.sender))
+        return kEmetteurIncorrect;
+    if (!VerifieListeDestinataires(trimmed.recipients))
+        return kDestinataireIncorrect;
+    return std::nullopt;
+}
+
+} // namespace sendora

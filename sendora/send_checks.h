@@ -1,0 +1,36 @@
+// The checks that the send button runs, in their order, and their messages.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace sendora {
+
+// The five fields of the mail window as the send handler reads them.
+struct MailFields {
+    QString sender;
+    QString recipients;
+    QString subject;
+    QString body;
+    QString attachment;
+};
+
+inline const QString kTitreErreur = QStringLiteral("Erreur !");
+inline const QString kPasDeDestinataire = QStringLiteral("Pas de destinataire(s) !");
+inline const QString kPasDeSujet = QStringLiteral("Pas de sujet !");
+inline const QString kPasDeMessage = QStringLiteral("Pas de message !");
+inline const QString kEmetteurIncorrect =
+    QStringLiteral("L'adresse email de l'expéditeur est incorrecte !");
+inline const QString kDestinataireIncorrect =
+    QStringLiteral("L'adresse email de l'un des destinataire(s) est incorrecte !");
+inline const QString kEchecEnvoi =
+    QStringLiteral("Une erreur est survenue lors de l'envoit du message !");
+
+// Every field with its U+0020 blanks removed at both ends.
+MailFields trimFields(const MailFields& fields);
+
+// The message of the first failing check on trimmed fields, or nothing when
+// the message may go to the mail transport.
+std::optional<QString> firstFailingCheck(const MailFields& trimmed);
+
+} // namespace sendora

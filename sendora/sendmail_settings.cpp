@@ -1,0 +1,19 @@
+// Reading the transport's two settings from their environment texts.
+#include "sendora/sendmail_settings.h"
+
+namespace sendora {
+
+QString sendmailProgram(const QString& environmentValue) {
+    return environmentValue.isEmpty() ? QStringLiteral("/usr/sbin/sendmail") : environmentValue;
+}
+
+std::chrono::milliseconds sendmailLimit(const QString& environmentValue) {
+    bool ok = false;
+    const qlonglong seconds = environmentValue.trimmed().toLongLong(&ok);
+    // A day is far more than any hand-over needs and keeps the sum in range.
+    if (!ok || seconds <= 0 || seconds > 86400)
+        return kDefaultSendmailLimit;
+    return std::chrono::seconds(seconds);
+}
+
+} // namespace sendora

@@ -1,0 +1,88 @@
+// The address rules: one address, the blank search, the ";" list.
+#include "sendora/address_checks.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case {
+    const char16_t* text;
+    bool accepted;
+    const char* why;
+};
+
+TEST(VerifieEmail, AcceptsAndRefusesByTheFourTests) {
+    const Case cases[] = {
+        {u"", true, "empty address (the sender may stay empty)"},
+        {u"a@b.c", true, "shortest full shape"},
+        {u"a@b.", true, "nothing needed after the period"},
+        {u"jean.dupont@exemple.fr", true, "ordinary address"},
+        {u"a-b_c.d.e@x.fr", true, "hyphen, underscore, several periods before the at sign"},
+        {u"fran\u00e7ois@x.fr", true, "c with cedilla is not in the accented set"},
+        {u"\u00e6\u00f8\u00fe@x.fr", true, "ae, o with stroke and thorn pass"},
+        {u"a!\"$%@x.fr", true, "characters outside the forbidden set"},
+        {u"a\t@x.fr", true, "a tab is not a blank"},
+        {u"a@x.fr\n", true, "a line break is not a blank"},
+        {u"a\u00a0b@x.fr", true, "no-break space is not a blank"},
+        {u"@b.c", false, "begins with the at sign"},
+        {u"a@.b.c", false, "period right after the at sign, another later"},
+        {u"a.b@c", false, "period only before the at sign"},
+        {u"ab", false, "no at sign"},
+        {u"a@b@c.d", false, "two at signs"},
+        {u"a@b.c@", false, "second at sign at the end"},
+        {u"\u00c9ric@x.fr", false, "upper-case E acute is lower-cased, then refused"},
+        {u"\u00e9ric@x.fr", false, "e acute"},
+        {u"a@x.fr\u00ff", false, "y with diaeresis, last of the set"},
+        {u"\u00e0@x.fr", false, "a grave, first of the set"},
+        {u"a b@x.fr", false, "blank inside"},
+        {u" a@x.fr", false, "leading blank (the window trims before checking)"},
+        {u"a,b@x.fr", false, "comma"},
+        {u"a@x.fr;", false, "semicolon in a single address"},
+        {u"a\u00a7@x.fr", false, "section sign"},
+        {u"a<b>@x.fr", false, "angle brackets"},
+        {u"a@x.fr, b@y.fr", false, "comma list: forbidden comma, blank, two at signs"},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(VerifieEmail(text), c.accepted) << c.why << ": " << text.toStdString();
+    }
+}
+
+TEST(VerifieEmail, RefusesEachForbiddenCharacter) {
+    const QString forbidden = QString::fromUtf16(u",;#`'/*+:\\&<>~{}=)([]|?\u00a7");
+    ASSERT_EQ(forbidden.size(), 24);
+    for (const QChar c : forbidden)
+        EXPECT_FALSE(VerifieEmail(QStringLiteral("ab") + c + QStringLiteral("@x.fr")))
+            << int(c.unicode());
+}
+
+TEST(ChercheEspace, OnlyTheSpaceCharacterCounts) {
+    EXPECT_TRUE(ChercheEspace(QStringLiteral("a b")));
+    EXPECT_TRUE(ChercheEspace(QStringLiteral(" ")));
+    EXPECT_FALSE(ChercheEspace(QString()));
+    EXPECT_FALSE(ChercheEspace(QStringLiteral("a\tb\r\n")));
+    EXPECT_FALSE(ChercheEspace(QString::fromUtf16(u"a\u00a0b")));
+}
+
+TEST(VerifieListeDestinataires, ChecksEachPieceBetweenSemicolons) {
+    const Case cases[] = {
+        {u"a@x.fr", true, "one address"},
+        {u"a@x.fr ; b@y.fr", true, "blanks around the semicolon are trimmed"},
+        {u"a@x.fr;b@y.fr;", true, "trailing semicolon"},
+        {u"a@x.fr;;b@y.fr", true, "two semicolons in a row"},
+        {u";a@x.fr", true, "leading semicolon"},
+        {u";", true, "only a separator"},
+        {u"a@x.fr;b@y", false, "second address refused"},
+        {u"a@@x.fr;b@y.fr", false, "first address refused"},
+        {u"a@x.fr;b@y.fr;c d@z.fr", false, "blank inside the last piece"},
+        {u"a@x.fr,b@y.fr", false, "comma list is one address"},
+        {u"\u00e9@x.fr", false, "single address with an accent"},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(VerifieListeDestinataires(text), c.accepted)
+            << c.why << ": " << text.toStdString();
+    }
+}
+
+} // namespace

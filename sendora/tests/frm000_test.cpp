@@ -1,0 +1,264 @@
+// The mail window offscreen: start-up, the send handler's messages, browse, new.
+#include "common/twips.h"
+#include "sendora/frm000.h"
+#include "sendora/send_checks.h"
+#include "testing/fakes/recording_message_box.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using vorlane::testing::RecordingMessageBox;
+
+class RecordingTransport final : public sendora::MailTransport {
+public:
+    bool send(const sendora::OutgoingMail& mail) override {
+        sent.push_back(mail);
+        return answer;
+    }
+    std::vector<sendora::OutgoingMail> sent;
+    bool answer = true;
+};
+
+class ScriptedFileDialog final : public sendora::FileDialog {
+public:
+    QString askOpenFile(const sendora::OpenFileRequest& request) override {
+        requests.push_back(request);
+        return answer;
+    }
+    std::vector<sendora::OpenFileRequest> requests;
+    QString answer;
+};
+
+class Frm000Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid());
+        qputenv("VORLANE_ROOT", root.path().toLocal8Bit());
+        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("vorlane")));
+    }
+    void TearDown() override { qunsetenv("VORLANE_ROOT"); }
+
+    void writeRequest(const QByteArray& bytes) {
+        QFile file(root.path() + QStringLiteral("/vorlane/Email.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    Frm000& open() {
+        window = std::make_unique<Frm000>(box, dialog, transport);
+        return *window;
+    }
+    template <typename T> T* control(const char* name) {
+        T* found = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QLineEdit* line(const char* name) { return control<QLineEdit>(name); }
+    QPlainTextEdit* message() { return control<QPlainTextEdit>("sMessage"); }
+    void fill(const QString& sender, const QString& recipients, const QString& subject,
+              const QString& body, const QString& attachment = {}) {
+        line("sEmetteur")->setText(sender);
+        line("sDestinataires")->setText(recipients);
+        line("sSujet")->setText(subject);
+        message()->setPlainText(body);
+        line("sPiece")->setText(attachment);
+    }
+    QStringList shownTexts() const {
+        QStringList texts;
+        for (const auto& call : box.calls) {
+            EXPECT_EQ(call.title, sendora::kTitreErreur);
+            EXPECT_EQ(call.icon, vorlane::MessageBox::Icon::Stop);
+            EXPECT_EQ(call.buttons, vorlane::MessageBox::Buttons::Ok);
+            texts << call.text;
+        }
+        return texts;
+    }
+
+    QTemporaryDir root;
+    RecordingMessageBox box;
+    ScriptedFileDialog dialog;
+    RecordingTransport transport;
+    std::unique_ptr<Frm000> window;
+};
+
+TEST_F(Frm000Test, StartUpPutsTheWholeRequestFileIntoTheRecipients) {
+    const QByteArray cases[] = {"a@x.fr;b@y.fr", "a@x.fr\r\n", "a@x.fr\nb@y.fr\n\t ", ""};
+    for (const QByteArray& bytes : cases) {
+        writeRequest(bytes);
+        Frm000& w = open();
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Envoi d'Emails via Outlook express !"));
+        EXPECT_EQ(w.TexteEmail(), QString::fromUtf8(bytes));
+        EXPECT_EQ(line("sDestinataires")->text(), QString::fromUtf8(bytes));
+        for (const char* empty : {"sEmetteur", "sSujet", "sPiece"})
+            EXPECT_EQ(line(empty)->text(), QString()) << empty;
+        EXPECT_EQ(message()->toPlainText(), QString());
+    }
+    EXPECT_TRUE(box.calls.empty());
+}
+
+TEST_F(Frm000Test, StartUpWithoutRequestFileOpensEmptyAndSilent) {
+    Frm000& w = open();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Envoi d'Emails via Outlook express !"));
+    EXPECT_EQ(w.TexteEmail(), QString());
+    for (const char* empty : {"sEmetteur", "sDestinataires", "sSujet", "sPiece"})
+        EXPECT_EQ(line(empty)->text(), QString()) << empty;
+    EXPECT_TRUE(box.calls.empty());
+}
+
+TEST_F(Frm000Test, ControlsSitAtTheirTwipsWithTheirCaptions) {
+    Frm000& w = open();
+    EXPECT_EQ(w.size(), vorlane::twipsSize(10176, 8244));
+    struct Place {
+        const char* name;
+        QRect twips;
+    };
+    const Place places[] = {
+        {"sEmetteur", vorlane::twipsRect(270, 1050, 3735, 315)},
+        {"sDestinataires", vorlane::twipsRect(270, 3450, 6255, 315)},
+        {"sSujet", vorlane::twipsRect(270, 4470, 6285, 315)},
+        {"sMessage", vorlane::twipsRect(270, 5160, 9705, 2355)},
+        {"Cmd_Send", vorlane::twipsRect(8550, 7680, 1455, 375)},
+        {"Cmd_Nouveau", vorlane::twipsRect(7020, 7680, 1455, 375)},
+        {"Picture1", vorlane::twipsRect(4830, 1080, 5235, 1455)},
+        {"Image1", vorlane::twipsRect(180, 96, 192, 192)},
+    };
+    for (const auto& p : places)
+        EXPECT_EQ(control<QWidget>(p.name)->geometry(), p.twips) << p.name;
+    EXPECT_EQ(control<QLabel>("Label1")->pos(), vorlane::twipsPoint(660, 336));
+    EXPECT_EQ(control<QLabel>("Label4")->text(),
+              QString::fromUtf16(u"S\u00e9parer les destinataires par un point virgule !"));
+    EXPECT_EQ(control<QLabel>("Label11")->text(), QString::fromUtf16(u"Pi\u00e8ce jointe:"));
+    EXPECT_EQ(control<QPushButton>("Cmd_parcourir")->parentWidget(), control<QWidget>("Picture1"));
+    EXPECT_EQ(control<QLineEdit>("sPiece")->parentWidget(), control<QWidget>("Picture1"));
+
+    for (const char* name : {"Cmd_Send", "Cmd_Nouveau", "Cmd_parcourir"}) {
+        EXPECT_FALSE(control<QPushButton>(name)->isDefault()) << name;
+        EXPECT_FALSE(control<QPushButton>(name)->autoDefault()) << name;
+    }
+    EXPECT_EQ(control<QPushButton>("Cmd_Send")->text(), QStringLiteral("&Envoyer"));
+    EXPECT_EQ(control<QPushButton>("Cmd_Send")->shortcut(), QKeySequence(QStringLiteral("Alt+E")));
+    EXPECT_EQ(control<QPushButton>("Cmd_Nouveau")->shortcut(),
+              QKeySequence(QStringLiteral("Alt+N")));
+}
+
+TEST_F(Frm000Test, TabGoesThroughTheFieldsInOrder) {
+    Frm000& w = open();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const char* order[] = {"sEmetteur",   "sDestinataires", "sSujet",        "sMessage", "Cmd_Send",
+                           "Cmd_Nouveau", "sPiece",         "Cmd_parcourir", "sEmetteur"};
+    QWidget* current = control<QWidget>(order[0]);
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        current = current->nextInFocusChain();
+        while (!(current->focusPolicy() & Qt::TabFocus))
+            current = current->nextInFocusChain();
+        EXPECT_EQ(current->objectName(), QString::fromLatin1(order[i])) << "after " << order[i - 1];
+    }
+    // A tab typed in the message moves on rather than inserting itself.
+    message()->setFocus();
+    QTest::keyClick(message(), Qt::Key_Tab);
+    EXPECT_EQ(message()->toPlainText(), QString());
+}
+
+TEST_F(Frm000Test, EachCheckShowsItsOwnMessageAndNothingGoesOut) {
+    const QString ok = QStringLiteral("a@x.fr");
+    struct Case {
+        QString sender, recipients, subject, body;
+        QString expected;
+    };
+    const Case cases[] = {
+        {{}, {}, {}, {}, sendora::kPasDeDestinataire},
+        {{},
+         QStringLiteral("   "),
+         QStringLiteral("s"),
+         QStringLiteral("m"),
+         sendora::kPasDeDestinataire},
+        {{}, ok, QStringLiteral("   "), QStringLiteral("m"), sendora::kPasDeSujet},
+        {{}, ok, QStringLiteral("s"), QStringLiteral("  "), sendora::kPasDeMessage},
+        {QStringLiteral("bad"), QStringLiteral("bad"), QStringLiteral("s"), QStringLiteral("m"),
+         sendora::kEmetteurIncorrect},
+        {ok, ok + QStringLiteral(";b@y"), QStringLiteral("s"), QStringLiteral("m"),
+         sendora::kDestinataireIncorrect},
+    };
+    open();
+    for (const auto& c : cases) {
+        box.calls.clear();
+        fill(c.sender, c.recipients, c.subject, c.body);
+        QTest::mouseClick(control<QPushButton>("Cmd_Send"), Qt::LeftButton);
+        EXPECT_EQ(shownTexts(), QStringList{c.expected});
+    }
+    EXPECT_TRUE(transport.sent.empty());
+}
+
+TEST_F(Frm000Test, SuccessfulSendShowsNothingAndKeepsTheFields) {
+    open();
+    fill({}, QStringLiteral("  a@x.fr ; b@y.fr  "), QStringLiteral("  Objet  "),
+         QStringLiteral("   Bonjour\nLigne 2\n"), QStringLiteral("  /tmp/piece.txt "));
+    QTest::mouseClick(control<QPushButton>("Cmd_Send"), Qt::LeftButton);
+    EXPECT_TRUE(box.calls.empty());
+    ASSERT_EQ(transport.sent.size(), 1u);
+    const auto& mail = transport.sent[0];
+    EXPECT_EQ(mail.addresses, (QStringList{"a@x.fr", "b@y.fr"}));
+    EXPECT_EQ(mail.subject, QStringLiteral("Objet"));
+    EXPECT_EQ(mail.body, QStringLiteral("Bonjour\nLigne 2\n"));
+    EXPECT_EQ(mail.attachmentPath, QStringLiteral("/tmp/piece.txt"));
+    EXPECT_EQ(line("sDestinataires")->text(), QStringLiteral("  a@x.fr ; b@y.fr  "));
+    EXPECT_EQ(line("sSujet")->text(), QStringLiteral("  Objet  "));
+    EXPECT_EQ(message()->toPlainText(), QStringLiteral("   Bonjour\nLigne 2\n"));
+
+    // Pressing again sends the same message again.
+    QTest::mouseClick(control<QPushButton>("Cmd_Send"), Qt::LeftButton);
+    EXPECT_EQ(transport.sent.size(), 2u);
+}
+
+TEST_F(Frm000Test, TransportFailureShowsTheMailSystemMessage) {
+    transport.answer = false;
+    open();
+    fill({}, QStringLiteral("a@x.fr"), QStringLiteral("s"), QStringLiteral("m"),
+         QStringLiteral("/no/such/file"));
+    QTest::mouseClick(control<QPushButton>("Cmd_Send"), Qt::LeftButton);
+    EXPECT_EQ(shownTexts(), QStringList{sendora::kEchecEnvoi});
+    EXPECT_EQ(line("sPiece")->text(), QStringLiteral("/no/such/file"));
+}
+
+TEST_F(Frm000Test, NouveauEmptiesEveryFieldTheRecipientsToo) {
+    writeRequest("a@x.fr");
+    Frm000& w = open();
+    fill(QStringLiteral("e@x.fr"), QStringLiteral("a@x.fr"), QStringLiteral("s"),
+         QStringLiteral("m"), QStringLiteral("/tmp/p"));
+    QTest::mouseClick(control<QPushButton>("Cmd_Nouveau"), Qt::LeftButton);
+    for (const char* empty : {"sEmetteur", "sDestinataires", "sSujet", "sPiece"})
+        EXPECT_EQ(line(empty)->text(), QString()) << empty;
+    EXPECT_EQ(message()->toPlainText(), QString());
+    EXPECT_EQ(w.TexteEmail(), QStringLiteral("a@x.fr"));
+    EXPECT_TRUE(box.calls.empty());
+}
+
+TEST_F(Frm000Test, ParcourirAsksTheOpenDialogAndFillsTheAttachment) {
+    open();
+    dialog.answer = QStringLiteral("  /home/u/Lettre sign\u00e9e.pdf ");
+    QTest::mouseClick(control<QPushButton>("Cmd_parcourir"), Qt::LeftButton);
+    ASSERT_EQ(dialog.requests.size(), 1u);
+    EXPECT_EQ(dialog.requests[0].title, QStringLiteral("Ouvrir"));
+    EXPECT_EQ(dialog.requests[0].filterName, QStringLiteral("(Tous)"));
+    EXPECT_FALSE(dialog.requests[0].startFolder.isEmpty());
+    EXPECT_TRUE(QDir(dialog.requests[0].startFolder).exists());
+    EXPECT_EQ(line("sPiece")->text(), QStringLiteral("/home/u/Lettre sign\u00e9e.pdf"));
+
+    dialog.answer = QStringLiteral("    ");
+    QTest::mouseClick(control<QPushButton>("Cmd_parcourir"), Qt::LeftButton);
+    EXPECT_EQ(line("sPiece")->text(), QString());
+    EXPECT_TRUE(box.calls.empty());
+}
+
+} // namespace
