@@ -1,2 +1,7 @@
-// lumora: start-up.
-int main() { return 1; }
+// lumora: switches the screen back to the size lumoset saved in fResolution.txt, then ends.
+#include "resolution/lumora/form_load.h"
+#include "resolution/program_main.h"
+
+int main() {
+    return vorlane::resolution::runProgram(vorlane::resolution::lumora::Form_Load);
+}

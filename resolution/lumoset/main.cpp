@@ -1,2 +1,8 @@
-// lumoset: start-up.
-int main() { return 1; }
+// lumoset: saves the screen size into fResolution.txt and switches to the size in fResol.ini, then
+// ends.
+#include "resolution/lumoset/form_load.h"
+#include "resolution/program_main.h"
+
+int main() {
+    return vorlane::resolution::runProgram(vorlane::resolution::lumoset::Form_Load);
+}

@@ -1,0 +1,56 @@
+// The display layer the catalogue works over: modes by index, an immediate change, the size in
+// effect.
+#pragma once
+
+#include <optional>
+
+namespace vorlane::resolution {
+
+struct DisplayMode {
+    int width = 0;
+    int height = 0;
+    int bits = 0; // colour depth in bits per pixel
+
+    friend bool operator==(const DisplayMode&, const DisplayMode&) = default;
+};
+
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+
+    friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
+};
+
+// What became of the last change asked of the display. The catalogue never
+// looks at it (a refused change is silent there); the programs read it to
+// give the host an exit status.
+enum class ChangeOutcome {
+    NotAsked,
+    Accepted,
+    Refused,         // the display said no and was left as it was
+    NeedsX11Session, // a Wayland compositor's X server: sizes cannot be changed from here
+};
+
+class DisplayModes {
+public:
+    virtual ~DisplayModes() = default;
+
+    // The mode listed at this index, or nothing past the last one. Index 0 is
+    // the first mode; asking for index 0 reads the list afresh.
+    virtual std::optional<DisplayMode> mode(int index) = 0;
+
+    // Switches the display to this mode now, for this session only. Reports
+    // nothing; see lastChange().
+    virtual void change(const DisplayMode& wanted) = 0;
+
+    virtual ChangeOutcome lastChange() const = 0;
+
+    // The primary screen's size in pixels, or nothing when no screen is lit.
+    virtual std::optional<ScreenSize> currentSize() = 0;
+
+    // The depth in effect when the display cannot change its depth (an X
+    // screen's depth is fixed when the server starts); nothing when it can.
+    virtual std::optional<int> fixedDepth() = 0;
+};
+
+} // namespace vorlane::resolution

@@ -1,0 +1,65 @@
+// The window both programs run their job in, never shown: its lists, the picked mode and its
+// handlers.
+#pragma once
+
+#include "resolution/class_resolutions.h"
+#include "resolution/display_modes.h"
+#include "resolution/form_controls.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace vorlane::resolution {
+
+inline constexpr const char* savedSizeFile = "fResolution.txt";
+inline constexpr const char* wantedSizeFile = "fResol.ini";
+inline constexpr const char* settingsSection = "Resolution";
+inline constexpr const char* wantedDepth = "16";
+
+class Form1 {
+public:
+    Form1(DisplayModes& display, std::filesystem::path programFolder);
+
+    ListBox List1;
+    TextBox Txt_Res;
+    ComboBox Combo1;
+    CommandButton Btn_Apply;
+    CommandButton Btn_Quit;
+
+    std::unique_ptr<Class_Resolutions> m_Resolutions;
+    std::shared_ptr<Class_Resolution> m_Resolution;
+
+    void List1_Click();
+    void Combo1_Click();
+    void Btn_Apply_Click();
+    void Btn_Quit_Click();
+
+    std::string LitDansFichierIni(const std::string& Section, const std::string& Cle,
+                                  const std::string& Fichier,
+                                  const std::string& ValeurParDefaut) const;
+    std::int32_t EcritDansFichierIni(const std::string& Section, const std::string& Cle,
+                                     const std::string& Valeur, const std::string& Fichier) const;
+
+    // The settings file of that name beside the program.
+    std::string settingsPath(const std::string& fileName) const;
+
+    // Creates the catalogue and fills both lists from it, each text once, in
+    // the order of its first occurrence.
+    void fillLists();
+
+    // Selects the wanted size, looks it up at 16 bits per pixel (at the depth
+    // in effect when the display cannot change depth), applies it and ends.
+    void applyWantedSize(const std::string& wantedWidth, const std::string& wantedHeight);
+
+    bool ended() const { return ended_; }
+    DisplayModes& display() { return *display_; }
+
+private:
+    DisplayModes* display_;
+    std::filesystem::path programFolder_;
+    bool ended_ = false;
+};
+
+} // namespace vorlane::resolution

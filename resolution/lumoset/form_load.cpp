@@ -1,0 +1,35 @@
+// lumoset's start-up: save the current size for lumora, then read, find and apply the wanted one.
+#include "resolution/lumoset/form_load.h"
+
+namespace vorlane::resolution::lumoset {
+
+std::string valueText(int number) {
+    return (number < 0 ? "" : " ") + std::to_string(number);
+}
+
+RunOutcome Form_Load(Form1& form) {
+    const auto current = form.display().currentSize();
+    if (!current)
+        return {ExitStatus::NoScreenSize, "Impossible de lire la taille actuelle de l'écran "
+                                          "(aucune sortie allumée) : rien n'a été changé."};
+
+    // Saved before anything else touches the display. When it cannot be saved
+    // the display is left alone, or the size to come back to would be lost.
+    const std::string saved = form.settingsPath(savedSizeFile);
+    const bool savedAll =
+        form.EcritDansFichierIni(settingsSection, "X", valueText(current->width), saved) != 0 &&
+        form.EcritDansFichierIni(settingsSection, "Y", valueText(current->height), saved) != 0;
+    if (!savedAll)
+        return {ExitStatus::SettingsNotWritable,
+                "Impossible d'enregistrer la taille actuelle de l'écran dans " + saved +
+                    " : l'écran n'a pas été changé."};
+
+    form.fillLists();
+    const std::string file = form.settingsPath(wantedSizeFile);
+    const std::string width = form.LitDansFichierIni(settingsSection, "X", file, "");
+    const std::string height = form.LitDansFichierIni(settingsSection, "Y", file, "");
+    form.applyWantedSize(width, height);
+    return outcomeOfRun(form, width, height, file);
+}
+
+} // namespace vorlane::resolution::lumoset

@@ -1,0 +1,51 @@
+// The programs' shared main: real display layer, program folder, one line on failure.
+#include "resolution/program_main.h"
+
+#include "resolution/settings_file.h"
+#include "resolution/xrandr_display.h"
+
+#include <X11/Xlib.h>
+#include <cstdio>
+#include <unistd.h>
+
+namespace vorlane::resolution {
+namespace {
+
+void say(const RunOutcome& outcome) {
+    if (!outcome.message.empty())
+        std::fprintf(stderr, "%s\n", outcome.message.c_str());
+}
+
+// The X library calls this when the server goes away and ends the program if
+// it returns; ending here gives the host a status of its own instead.
+int onDisplayLost(Display*) {
+    const RunOutcome lost = displayLostOutcome();
+    say(lost);
+    std::fflush(stderr);
+    _exit(static_cast<int>(lost.status));
+}
+
+} // namespace
+
+int runProgram(LoadHandler load) {
+    XSetIOErrorHandler(onDisplayLost);
+    const auto folder = runningProgramFolder();
+    if (!folder) {
+        const RunOutcome outcome{ExitStatus::SettingsNotWritable,
+                                 "Dossier du programme introuvable : l'écran n'a pas été changé."};
+        say(outcome);
+        return static_cast<int>(outcome.status);
+    }
+    auto display = XRandrDisplay::open();
+    if (!display) {
+        const RunOutcome outcome = noDisplayOutcome();
+        say(outcome);
+        return static_cast<int>(outcome.status);
+    }
+    Form1 form(*display, *folder);
+    const RunOutcome outcome = load(form);
+    say(outcome);
+    return static_cast<int>(outcome.status);
+}
+
+} // namespace vorlane::resolution

@@ -1,0 +1,36 @@
+// How a run of either program ended: the exit status the host tests, and the line said on standard
+// error.
+#pragma once
+
+#include <string>
+
+namespace vorlane::resolution {
+
+class Form1;
+
+enum class ExitStatus : int {
+    Applied = 0,             // the display took the wanted size
+    NoDisplay = 1,           // DISPLAY unset or unreachable
+    NoWantedSize = 2,        // the settings file is missing, or lacks X or Y
+    SizeNotOffered = 3,      // the display offers no such size (at the depth used)
+    SettingsNotWritable = 4, // the size to come back to could not be saved
+    ChangeRefused = 5,       // the display refused the mode and stayed as it was
+    NeedsX11Session = 6,     // a Wayland session's X server: sizes cannot be changed
+    DisplayLost = 7,         // the X server went away during the run
+    NoScreenSize = 8,        // the size in effect could not be read (no screen lit)
+};
+
+struct RunOutcome {
+    ExitStatus status = ExitStatus::Applied;
+    std::string message; // one French line; empty on success
+};
+
+RunOutcome noDisplayOutcome();
+RunOutcome displayLostOutcome();
+
+// The outcome of a start-up that has run its steps with the wanted size read
+// from the settings file at `wantedFrom`.
+RunOutcome outcomeOfRun(Form1& form, const std::string& wantedWidth,
+                        const std::string& wantedHeight, const std::string& wantedFrom);
+
+} // namespace vorlane::resolution

@@ -1,0 +1,139 @@
+// lumoset and lumora as built, on a real Xorg with the dummy driver, with xdpyinfo as the witness.
+#include "testing/xorg_dummy.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using namespace vorlane::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A private copy of both programs: they keep their settings files beside
+// themselves, and build/bin must stay clean.
+class ProgramsFolder {
+public:
+    ProgramsFolder() {
+        char name[] = "/tmp/vorlane-lumo-XXXXXX";
+        if (!mkdtemp(name))
+            throw std::runtime_error("cannot create a folder for the programs");
+        path_ = name;
+        for (const char* program : {"lumoset", "lumora"}) {
+            std::error_code linked;
+            fs::create_hard_link(fs::path(binFolder()) / program, path_ / program, linked);
+            if (linked)
+                fs::copy_file(fs::path(binFolder()) / program, path_ / program);
+        }
+    }
+    ~ProgramsFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+
+    CommandResult run(const char* program, const std::string& displayEnv) const {
+        return runCommand({(path_ / program).string()}, {displayEnv}, std::chrono::seconds(30));
+    }
+    void write(const char* file, const std::string& content) const {
+        std::ofstream(path_ / file, std::ios::binary) << content;
+    }
+    std::string read(const char* file) const {
+        std::ifstream in(path_ / file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+class OnXorg : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        if (const auto why = XorgDummy::missing())
+            GTEST_SKIP() << *why;
+        server = std::make_unique<XorgDummy>(GetParam());
+        ASSERT_EQ(screenState(server->display()), screen(1280, 1024));
+    }
+
+    ScreenState screen(int width, int height) const { return {width, height, GetParam()}; }
+    CommandResult run(const char* program) const {
+        return programs.run(program, server->displayEnv());
+    }
+
+    std::unique_ptr<XorgDummy> server;
+    ProgramsFolder programs;
+};
+
+TEST_P(OnXorg, LumosetSwitchesAndLumoraSwitchesBack) {
+    programs.write("fResol.ini", "[Resolution]\r\nX=1024\r\nY=768\r\n");
+
+    const auto set = run("lumoset");
+    EXPECT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_EQ(set.err, "");
+    EXPECT_EQ(screenState(server->display()), screen(1024, 768));
+    EXPECT_EQ(programs.read("fResolution.txt"), "[Resolution]\nX= 1280\nY= 1024\n");
+
+    const auto back = run("lumora");
+    EXPECT_EQ(back.exitCode, 0) << back.err;
+    EXPECT_EQ(screenState(server->display()), screen(1280, 1024));
+    EXPECT_EQ(programs.read("fResol.ini"), "[Resolution]\r\nX=1024\r\nY=768\r\n");
+}
+
+TEST_P(OnXorg, SecondSaveWins) {
+    programs.write("fResol.ini", "[Resolution]\nX=1024\nY=768\n");
+    ASSERT_EQ(run("lumoset").exitCode, 0);
+    ASSERT_EQ(run("lumoset").exitCode, 0);
+    EXPECT_EQ(programs.read("fResolution.txt"), "[Resolution]\nX= 1024\nY= 768\n");
+
+    programs.write("fResol.ini", "[Resolution]\nX=800\nY=600\n");
+    ASSERT_EQ(run("lumoset").exitCode, 0);
+    EXPECT_EQ(screenState(server->display()), screen(800, 600));
+    ASSERT_EQ(run("lumora").exitCode, 0);
+    EXPECT_EQ(screenState(server->display()), screen(1024, 768));
+}
+
+TEST_P(OnXorg, FailuresEndWithTheirStatusAndTheScreenUnchanged) {
+    // No fResolution.txt yet: nothing to restore.
+    auto r = run("lumora");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("fResolution.txt"), std::string::npos) << r.err;
+
+    // A size the screen does not offer: saved first, then nothing switched.
+    programs.write("fResol.ini", "[Resolution]\nX=1600\nY=1200\n");
+    r = run("lumoset");
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_NE(r.err.find("1600 x 1200"), std::string::npos) << r.err;
+    EXPECT_EQ(programs.read("fResolution.txt"), "[Resolution]\nX= 1280\nY= 1024\n");
+
+    // The size to come back to cannot be saved: the screen is not switched.
+    programs.write("fResol.ini", "[Resolution]\nX=800\nY=600\n");
+    fs::remove(programs.path() / "fResolution.txt");
+    fs::create_directory(programs.path() / "fResolution.txt");
+    r = run("lumoset");
+    EXPECT_EQ(r.exitCode, 4);
+    EXPECT_NE(r.err.find("l'écran n'a pas été changé"), std::string::npos) << r.err;
+
+    EXPECT_EQ(screenState(server->display()), screen(1280, 1024));
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, OnXorg, ::testing::Values(16, 24),
+                         [](const auto& info) { return "Depth" + std::to_string(info.param); });
+
+TEST(WithoutDisplay, BothEndAtOnceWithTheirStatus) {
+    ProgramsFolder programs;
+    programs.write("fResol.ini", "[Resolution]\nX=1024\nY=768\n");
+    for (const char* display : {"DISPLAY=", "DISPLAY=:65000"}) {
+        for (const char* program : {"lumoset", "lumora"}) {
+            const auto r = programs.run(program, display);
+            EXPECT_EQ(r.exitCode, 1) << program << " " << display;
+            EXPECT_NE(r.err.find("Aucun affichage X"), std::string::npos) << r.err;
+        }
+    }
+    EXPECT_FALSE(fs::exists(programs.path() / "fResolution.txt"));
+}
+
+} // namespace

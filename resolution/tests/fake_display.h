@@ -1,0 +1,49 @@
+// A display layer for unit tests: a fixed list of modes, every change recorded.
+#pragma once
+
+#include "resolution/display_modes.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace vorlane::resolution::testing {
+
+class FakeDisplay : public DisplayModes {
+public:
+    std::vector<DisplayMode> modes;   // what the display lists, in order
+    std::vector<DisplayMode> changes; // every change asked, in order
+    std::optional<ScreenSize> size = ScreenSize{1280, 1024};
+    std::optional<int> depth;                       // set: the depth is fixed at this value
+    ChangeOutcome refusal = ChangeOutcome::Refused; // what a refused change reports
+    bool refuseAll = false;
+    int enumerations = 0; // times the list was read from its start
+
+    std::optional<DisplayMode> mode(int index) override {
+        if (index == 0)
+            ++enumerations;
+        if (index < 0 || static_cast<std::size_t>(index) >= modes.size())
+            return std::nullopt;
+        return modes[static_cast<std::size_t>(index)];
+    }
+
+    // Takes a listed mode, as a display does; refuses the rest.
+    void change(const DisplayMode& wanted) override {
+        changes.push_back(wanted);
+        const bool listed = std::find(modes.begin(), modes.end(), wanted) != modes.end();
+        if (refuseAll || !listed) {
+            last_ = refusal;
+            return;
+        }
+        last_ = ChangeOutcome::Accepted;
+        size = ScreenSize{wanted.width, wanted.height};
+    }
+
+    ChangeOutcome lastChange() const override { return last_; }
+    std::optional<ScreenSize> currentSize() override { return size; }
+    std::optional<int> fixedDepth() override { return depth; }
+
+private:
+    ChangeOutcome last_ = ChangeOutcome::NotAsked;
+};
+
+} // namespace vorlane::resolution::testing

@@ -1,0 +1,187 @@
+// Both start-ups over a fake display and real settings files in a private folder.
+#include "resolution/form1.h"
+#include "resolution/lumora/form_load.h"
+#include "resolution/lumoset/form_load.h"
+#include "resolution/settings_file.h"
+#include "resolution/tests/fake_display.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using namespace vorlane::resolution;
+using vorlane::resolution::testing::FakeDisplay;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> itemsOf(const ItemList& list) {
+    std::vector<std::string> items;
+    for (int i = 0; i < list.ListCount(); ++i)
+        items.push_back(list.List(i));
+    return items;
+}
+
+class StartUp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/vorlane-startup-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        folder = name;
+        // 32 bits first, so that first-occurrence order differs from numeric order.
+        display.modes = {{1280, 1024, 32}, {1024, 768, 32}, {1024, 768, 16},
+                         {800, 600, 16},   {1024, 768, 16}, {1280, 1024, 16}};
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    void writeSettings(const char* fileName, const std::string& content) {
+        std::ofstream(folder / fileName, std::ios::binary) << content;
+    }
+    std::string saved(const char* key) {
+        return LitDansFichierIni("Resolution", key, (folder / savedSizeFile).string(), "?");
+    }
+
+    fs::path folder;
+    FakeDisplay display;
+};
+
+TEST_F(StartUp, ListsHoldEachTextOnceInOrderOfFirstOccurrence) {
+    Form1 form(display, folder);
+    form.fillLists();
+    EXPECT_EQ(itemsOf(form.List1),
+              (std::vector<std::string>{"1280 x 1024", "1024 x 768", "800 x 600"}));
+    EXPECT_EQ(itemsOf(form.Combo1), (std::vector<std::string>{"32", "16"}));
+}
+
+TEST_F(StartUp, LumoraAppliesTheSavedSizeAt16BitsAndEnds) {
+    writeSettings(savedSizeFile, "[Resolution]\nX= 1024\nY= 768\n");
+    Form1 form(display, folder);
+    const RunOutcome outcome = lumora::Form_Load(form);
+    EXPECT_EQ(outcome.status, ExitStatus::Applied);
+    EXPECT_EQ(outcome.message, "");
+    EXPECT_EQ(display.changes, (std::vector<DisplayMode>{{1024, 768, 16}}));
+    // The first 1024 x 768 mode at 16 bits in catalogue order was picked.
+    EXPECT_EQ(form.m_Resolution, form.m_Resolutions->Resolutions()[2]);
+    EXPECT_EQ(form.Txt_Res.Text, "1024 x 768");
+    EXPECT_EQ(form.Combo1.Text, "16");
+    EXPECT_TRUE(form.ended());
+}
+
+struct FailureCase {
+    const char* name;
+    const char* settings; // nullptr: no file
+    ExitStatus status;
+    const char* messagePart;
+};
+
+TEST_F(StartUp, LumoraChangesNothingWhenThereIsNoModeToApply) {
+    const FailureCase cases[] = {
+        {"missing file", nullptr, ExitStatus::NoWantedSize, "fResolution.txt"},
+        {"missing key", "[Resolution]\nX=1024\n", ExitStatus::NoWantedSize, "clés X et Y"},
+        {"size not offered", "[Resolution]\nX=1600\nY=1200\n", ExitStatus::SizeNotOffered,
+         "1600 x 1200 n'est pas proposée"},
+        {"listed but not at 16 bits", "[Resolution]\nX=1280\nY=1024\n", ExitStatus::SizeNotOffered,
+         "en 16 bits"},
+    };
+    // Only 32 bits for 1280 x 1024 on a display that can change depth.
+    display.modes.pop_back();
+    for (const auto& c : cases) {
+        fs::remove(folder / savedSizeFile);
+        if (c.settings)
+            writeSettings(savedSizeFile, c.settings);
+        Form1 form(display, folder);
+        const RunOutcome outcome = lumora::Form_Load(form);
+        EXPECT_EQ(outcome.status, c.status) << c.name;
+        EXPECT_NE(outcome.message.find(c.messagePart), std::string::npos) << outcome.message;
+        EXPECT_TRUE(form.ended()) << c.name;
+    }
+    EXPECT_TRUE(display.changes.empty());
+}
+
+TEST_F(StartUp, FixedDepthAppliesTheSizeAtTheDepthInEffect) {
+    display.modes = {{1280, 1024, 24}, {1024, 768, 24}, {800, 600, 24}};
+    display.depth = 24;
+    writeSettings(savedSizeFile, "[Resolution]\nX=1024\nY=768\n");
+    Form1 form(display, folder);
+    EXPECT_EQ(lumora::Form_Load(form).status, ExitStatus::Applied);
+    EXPECT_EQ(display.changes, (std::vector<DisplayMode>{{1024, 768, 24}}));
+    EXPECT_EQ(form.Combo1.Text, "24");
+}
+
+TEST_F(StartUp, RefusedChangeGivesItsOwnStatus) {
+    writeSettings(savedSizeFile, "[Resolution]\nX=800\nY=600\n");
+    display.refuseAll = true;
+    const struct {
+        ChangeOutcome refusal;
+        ExitStatus status;
+        const char* messagePart;
+    } cases[] = {
+        {ChangeOutcome::Refused, ExitStatus::ChangeRefused, "a refusé la taille 800 x 600"},
+        {ChangeOutcome::NeedsX11Session, ExitStatus::NeedsX11Session, "il faut une session X11"},
+    };
+    for (const auto& c : cases) {
+        display.refusal = c.refusal;
+        Form1 form(display, folder);
+        const RunOutcome outcome = lumora::Form_Load(form);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_NE(outcome.message.find(c.messagePart), std::string::npos) << outcome.message;
+    }
+}
+
+TEST_F(StartUp, ListClickWithoutASizePicksNothing) {
+    Form1 form(display, folder);
+    form.fillLists();
+    form.Combo1.Text = "16";
+    form.Combo1_Click();
+    EXPECT_EQ(form.m_Resolution, nullptr);
+    EXPECT_FALSE(form.Btn_Apply.Enabled);
+    form.List1.SelectText("800 X 600"); // letter case ignored
+    form.Combo1_Click();
+    ASSERT_NE(form.m_Resolution, nullptr);
+    EXPECT_EQ(form.m_Resolution->Width, 800.0f);
+    EXPECT_TRUE(form.Btn_Apply.Enabled);
+}
+
+TEST_F(StartUp, LumosetSavesTheSizeInEffectThenSwitches) {
+    writeSettings(wantedSizeFile, "[Resolution]\nX=1024\nY=768\n");
+    Form1 form(display, folder);
+    const RunOutcome outcome = lumoset::Form_Load(form);
+    EXPECT_EQ(outcome.status, ExitStatus::Applied);
+    EXPECT_EQ(saved("X"), "1280");
+    EXPECT_EQ(saved("Y"), "1024");
+    EXPECT_EQ(display.changes, (std::vector<DisplayMode>{{1024, 768, 16}}));
+    EXPECT_TRUE(form.ended());
+}
+
+TEST_F(StartUp, LumosetSavesEvenWithoutAWantedSize) {
+    Form1 form(display, folder);
+    EXPECT_EQ(lumoset::Form_Load(form).status, ExitStatus::NoWantedSize);
+    EXPECT_EQ(saved("X"), "1280");
+    EXPECT_TRUE(display.changes.empty());
+}
+
+TEST_F(StartUp, LumosetDoesNotSwitchWhenTheSizeCannotBeSaved) {
+    writeSettings(wantedSizeFile, "[Resolution]\nX=1024\nY=768\n");
+    fs::create_directory(folder / savedSizeFile);
+    Form1 form(display, folder);
+    const RunOutcome outcome = lumoset::Form_Load(form);
+    EXPECT_EQ(outcome.status, ExitStatus::SettingsNotWritable);
+    EXPECT_NE(outcome.message.find("fResolution.txt"), std::string::npos);
+    EXPECT_TRUE(display.changes.empty());
+}
+
+TEST_F(StartUp, LumosetWithoutALitScreenWritesNothing) {
+    writeSettings(wantedSizeFile, "[Resolution]\nX=1024\nY=768\n");
+    display.size.reset();
+    Form1 form(display, folder);
+    EXPECT_EQ(lumoset::Form_Load(form).status, ExitStatus::NoScreenSize);
+    EXPECT_FALSE(fs::exists(folder / savedSizeFile));
+    EXPECT_TRUE(display.changes.empty());
+}
+
+TEST(ValueText, HasABlankWhereTheSignGoes) {
+    EXPECT_EQ(lumoset::valueText(1024), " 1024");
+    EXPECT_EQ(lumoset::valueText(-5), "-5");
+}
+
+} // namespace
