@@ -1,11 +1,18 @@
-// pictarn: start-up.
+// pictarn: the full-screen picture viewer, with its batch renamer.
+#include "common/qt_message_box.h"
+#include "pictarn/frm_visu.h"
+#include "pictarn/posix_file_system.h"
+#include "pictarn/qt_picture_loader.h"
+
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("pictarn"));
+    pictarn::PosixFileSystem files;
+    pictarn::QtPictureLoader pictures;
+    vorlane::QtMessageBox messages;
+    pictarn::FrmVisu window(files, pictures, messages);
+    messages.setParent(&window);
     window.show();
     return app.exec();
 }

@@ -1,0 +1,22 @@
+// A drive list: the root folder and the mounted file systems, by short name.
+#pragma once
+
+#include "pictarn/file_system.h"
+
+#include <QComboBox>
+
+namespace pictarn {
+
+class DriveList : public QComboBox {
+    Q_OBJECT
+public:
+    DriveList(FileSystem& files, QWidget* parent = nullptr);
+
+    // The folder of the chosen drive.
+    QString drivePath() const;
+
+private:
+    FileSystem& files_;
+};
+
+} // namespace pictarn

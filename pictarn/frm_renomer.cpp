@@ -1,0 +1,187 @@
+// The renamer window: its controls, the two runs and their messages.
+#include "pictarn/frm_renomer.h"
+
+#include "common/fixed_places.h"
+#include "common/message_box.h"
+#include "common/twips.h"
+#include "pictarn/drive_list.h"
+#include "pictarn/file_list.h"
+#include "pictarn/file_system.h"
+#include "pictarn/folder_list.h"
+#include "pictarn/path_rules.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+namespace pictarn {
+namespace {
+
+using vorlane::twipsRect;
+
+// A busy cursor for as long as a run lasts, whatever way it ends.
+struct BusyCursor {
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+} // namespace
+
+FrmRenomer::FrmRenomer(FileSystem& files, vorlane::MessageBox& messages, QWidget* parent)
+    : QWidget(parent,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      files_(files), messages_(messages) {
+    setWindowTitle(QStringLiteral("Renomeur"));
+    setFixedSize(vorlane::twipsSize(6408, 6324));
+
+    Drive1 = new DriveList(files_, this);
+    Drive1->setGeometry(twipsRect(120, 120, 2775, 315));
+    Dir1 = new FolderList(files_, this);
+    Dir1->setGeometry(twipsRect(120, 480, 2775, 3690));
+    File1 = new FileList(files_, QString(), this);
+    File1->setGeometry(twipsRect(3120, 120, 3135, 4104));
+    File1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Label4 = new QLabel(QStringLiteral("Fonction :"), this);
+    Label4->setGeometry(twipsRect(120, 4320, 1215, 255));
+    Option1[0] = new QRadioButton(QStringLiteral("Numérotation"), this);
+    Option1[0]->setGeometry(twipsRect(120, 4680, 1335, 255));
+    Option1[1] = new QRadioButton(QStringLiteral("Renommage"), this);
+    Option1[1]->setGeometry(twipsRect(120, 5040, 1575, 255));
+    Label1 = new QLabel(QStringLiteral("Ajouter au debut :"), this);
+    Label1->setGeometry(twipsRect(3240, 4440, 1335, 255));
+    deb = new QLineEdit(this);
+    deb->setGeometry(twipsRect(3240, 4680, 3015, 375));
+    Label2 = new QLabel(QStringLiteral("Ajouter à la fin :"), this);
+    Label2->setGeometry(twipsRect(3240, 5160, 1335, 255));
+    fin = new QLineEdit(this);
+    fin->setGeometry(twipsRect(3240, 5400, 3015, 375));
+    Command3 = new QPushButton(QStringLiteral("Quitter"), this);
+    Command3->setGeometry(twipsRect(4800, 5880, 1455, 375));
+    Command1 = new QPushButton(QStringLiteral("Renommer"), this);
+    Command1->setGeometry(twipsRect(1560, 5880, 1455, 375));
+    Command2 = new QPushButton(QStringLiteral("Tout renommer"), this);
+    Command2->setGeometry(twipsRect(3000, 5880, 1455, 375));
+    Command4 = new QPushButton(QStringLiteral("Rafraichir"), this);
+    Command4->setGeometry(twipsRect(120, 5880, 1455, 375));
+    Check1 = new QCheckBox(QStringLiteral("Supprimer l'extension"), this);
+    Check1->setGeometry(twipsRect(120, 5400, 1935, 375));
+
+    QWidget* order[] = {Drive1, Dir1,     File1,    Option1[0], Option1[1], deb,
+                        fin,    Command3, Command1, Command2,   Command4,   Check1};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    connect(Option1[0], &QRadioButton::clicked, this, [this] { Option1_Click(0); });
+    connect(Option1[1], &QRadioButton::clicked, this, [this] { Option1_Click(1); });
+    connect(Drive1, &QComboBox::currentIndexChanged, this, &FrmRenomer::Drive1_Change);
+    connect(Dir1, &FolderList::pathChanged, this, &FrmRenomer::Dir1_Change);
+    connect(Command1, &QPushButton::clicked, this, &FrmRenomer::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &FrmRenomer::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &FrmRenomer::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &FrmRenomer::Command4_Click);
+
+    // Centred on the screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
+
+    Form_Load();
+}
+
+void FrmRenomer::Form_Load() {
+    Option1[1]->setChecked(true);
+    Tag = QStringLiteral("1");
+    Dir1->setPath(vorlane::fromWindowsPath(QStringLiteral("c:\\")));
+}
+
+void FrmRenomer::Option1_Click(int Index) {
+    Tag = QString::number(Index);
+}
+
+void FrmRenomer::Drive1_Change() {
+    // A drive that cannot be read is ignored: the folder list stays.
+    Dir1->setPath(Drive1->drivePath());
+}
+
+void FrmRenomer::Dir1_Change() {
+    File1->setPath(Dir1->path());
+}
+
+void FrmRenomer::Command1_Click() {
+    run(RunKind::Selected);
+}
+
+void FrmRenomer::Command2_Click() {
+    run(RunKind::All);
+}
+
+void FrmRenomer::Command3_Click() {
+    close();
+}
+
+void FrmRenomer::Command4_Click() {
+    File1->refresh();
+}
+
+bool FrmRenomer::ConfirmeRenommage() {
+    const Notice question = confirmationNotice();
+    return messages_.show(question.text, question.title, question.icon,
+                          vorlane::MessageBox::Buttons::OkCancel) ==
+           vorlane::MessageBox::Button::Ok;
+}
+
+void FrmRenomer::tell(const Notice& notice) {
+    messages_.show(notice.text, notice.title, notice.icon, vorlane::MessageBox::Buttons::Ok);
+}
+
+void FrmRenomer::run(RunKind kind) {
+    if (!ConfirmeRenommage())
+        return;
+    const RunPlan plan = planRun({kind, File1->names(), File1->selectionFlags(), Tag, deb->text(),
+                                  fin->text(), Check1->isChecked()});
+    if (plan.refusal) {
+        tell(*plan.refusal);
+        return;
+    }
+    const std::vector<RenameFailure> failures = renameAll(plan.renames);
+    File1->refresh();
+    // "Tout renommer" skips what it cannot rename; "Renommer" says which and why.
+    if (kind == RunKind::Selected && !failures.empty())
+        tell(failureNotice(failures));
+}
+
+std::vector<RenameFailure> FrmRenomer::renameAll(const std::vector<PlannedRename>& renames) {
+    std::vector<RenameFailure> failures;
+    if (renames.empty())
+        return failures;
+    BusyCursor busy;
+    // Shown only when a run lasts; application-modal so that nothing else
+    // can change the lists while it goes on.
+    QProgressDialog progress(QStringLiteral("Renommage des fichiers…"), QString(), 0,
+                             int(renames.size()), this);
+    progress.setWindowTitle(QStringLiteral("Renomeur"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setCancelButton(nullptr);
+    progress.setMinimumDuration(500);
+    for (size_t i = 0; i < renames.size(); ++i) {
+        if (i % 64 == 0)
+            progress.setValue(int(i));
+        const QString folder = File1->path();
+        const RenameResult result =
+            files_.renameNoReplace(joinFolderAndName(folder, renames[i].oldName),
+                                   joinFolderAndName(folder, renames[i].newName));
+        if (result != RenameResult::Done)
+            failures.push_back({renames[i].oldName, renames[i].newName, result});
+    }
+    progress.setValue(int(renames.size()));
+    return failures;
+}
+
+} // namespace pictarn

@@ -1,0 +1,42 @@
+// The renamer's name rule: last dot, stem, extension, zero-padded number.
+#include "pictarn/name_rules.h"
+
+#include <algorithm>
+
+namespace pictarn {
+namespace {
+
+int decimalDigits(qint64 value) {
+    int digits = 1;
+    while (value >= 10) {
+        value /= 10;
+        ++digits;
+    }
+    return digits;
+}
+
+} // namespace
+
+int numberWidth(qint64 count) {
+    return decimalDigits(count + 1);
+}
+
+std::optional<QString> newFileName(const NameRuleInput& input) {
+    const qsizetype lastDot = input.name.lastIndexOf(QLatin1Char('.'));
+    const bool hasDot = lastDot >= 0;
+    const QString extension = hasDot && !input.dropExtension ? input.name.mid(lastDot) : QString();
+
+    QString body;
+    if (input.functionCode == kFunctionRenommage) {
+        body = hasDot ? input.name.left(lastDot) : input.name;
+    } else if (input.functionCode == kFunctionNumerotation) {
+        const QString number = QString::number(input.position + 1);
+        const int width = numberWidth(input.count);
+        body = QString(std::max<qsizetype>(0, width - number.size()), QLatin1Char('0')) + number;
+    } else {
+        return std::nullopt;
+    }
+    return input.prefix + body + input.suffix + extension;
+}
+
+} // namespace pictarn

@@ -1,0 +1,31 @@
+// The renamer's rule for one file's new name.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace pictarn {
+
+// Function codes as the renamer window stores them.
+inline const QString kFunctionRenommage = QStringLiteral("1");
+inline const QString kFunctionNumerotation = QStringLiteral("0");
+
+struct NameRuleInput {
+    QString name;         // current name, no folder
+    qint64 position = 0;  // index in the file list, from 0
+    qint64 count = 0;     // entries in the whole list
+    QString functionCode; // "1" keeps the stem, "0" numbers
+    QString prefix;
+    QString suffix;
+    bool dropExtension = false;
+};
+
+// Digits of count + 1: the width numbers are padded to in a list of count.
+int numberWidth(qint64 count);
+
+// prefix + body + suffix + extension, where the extension runs from the last
+// dot (dot included) and the body is the stem ("1") or the zero-padded
+// position + 1 ("0"). Nothing when the function code is neither.
+std::optional<QString> newFileName(const NameRuleInput& input);
+
+} // namespace pictarn

@@ -1,0 +1,50 @@
+// Rules of the drive, folder and file lists: patterns, order, the folder
+// chain, joins, and which mounted file systems a user browses.
+#pragma once
+
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace pictarn {
+
+// The viewer's file list pattern.
+inline const QString kPicturePattern = QStringLiteral("*.jpg;*.bmp;*.jpeg");
+
+// ";"-separated wildcards, matched letter case aside; an empty pattern
+// matches every name. Built once per listing: a folder may hold thousands.
+class FilePattern {
+public:
+    explicit FilePattern(const QString& pattern);
+    bool matches(const QString& name) const;
+
+private:
+    std::vector<QRegularExpression> wildcards_;
+};
+
+inline bool matchesFilePattern(const QString& name, const QString& pattern) {
+    return FilePattern(pattern).matches(name);
+}
+
+// The order the lists show: by name, letter case aside (ties by exact text).
+void sortByName(QStringList& names);
+
+struct ChainStep {
+    QString name; // what the folder list shows
+    QString path;
+};
+
+// The folders from "/" down to folder, itself included.
+std::vector<ChainStep> folderChain(const QString& folder);
+
+// Folder, "/" and name: a folder text that already ends with "/" gives a
+// doubled separator, which the system reads as one.
+QString joinFolderAndName(const QString& folder, const QString& name);
+
+// The file systems the drive list offers besides the root folder: the
+// system's root and media mounted for the user; not the kernel's and
+// runtime's own mounts.
+bool isBrowsableMount(const QString& rootPath);
+
+} // namespace pictarn

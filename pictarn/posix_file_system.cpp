@@ -1,0 +1,118 @@
+// The real files-and-folders seam.
+#include "pictarn/posix_file_system.h"
+
+#include "common/fixed_places.h"
+#include "pictarn/path_rules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStorageInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <stdio.h>
+#include <unistd.h>
+
+namespace pictarn {
+namespace {
+
+RenameResult fromErrno(int error) {
+    switch (error) {
+    case EEXIST:
+    case ENOTEMPTY:
+        return RenameResult::AlreadyExists;
+    case ENOENT:
+        return RenameResult::NotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EBUSY:
+        return RenameResult::AccessDenied;
+    case ENAMETOOLONG:
+        return RenameResult::NameTooLong;
+    default:
+        return RenameResult::Other;
+    }
+}
+
+QString driveLabel(const QStorageInfo& volume) {
+    const QString root = volume.rootPath();
+    if (root == QLatin1String("/"))
+        return root;
+    const QString name = volume.name();
+    return name.isEmpty() ? QDir(root).dirName() : name;
+}
+
+} // namespace
+
+std::vector<Drive> PosixFileSystem::drives() {
+    std::vector<Drive> result{
+        {QStringLiteral("c:"), vorlane::fromWindowsPath(QStringLiteral("c:\\"))}};
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        if (!volume.isValid() || !volume.isReady() || !isBrowsableMount(volume.rootPath()))
+            continue;
+        // Bind mounts of single files (as containers have) are no drives.
+        if (!QFileInfo(volume.rootPath()).isDir())
+            continue;
+        result.push_back({driveLabel(volume), volume.rootPath()});
+    }
+    return result;
+}
+
+std::optional<FolderContents> PosixFileSystem::listFolder(const QString& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::directory_iterator it(fs::path(QFile::encodeName(folder).toStdString()), ec);
+    if (ec)
+        return std::nullopt;
+    FolderContents contents;
+    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+        if (ec)
+            return std::nullopt;
+        const std::string raw = it->path().filename().string();
+        if (raw.empty() || raw.front() == '.')
+            continue;
+        const QString name = QFile::decodeName(QByteArray::fromStdString(raw));
+        std::error_code statError;
+        const fs::file_status status = it->status(statError); // follows links
+        if (statError)
+            continue;
+        if (fs::is_directory(status))
+            contents.folders.push_back(name);
+        else if (fs::is_regular_file(status))
+            contents.files.push_back(name);
+    }
+    if (ec)
+        return std::nullopt;
+    return contents;
+}
+
+RenameResult renameByLink(const QString& from, const QString& to) {
+    const QByteArray oldPath = QFile::encodeName(from);
+    const QByteArray newPath = QFile::encodeName(to);
+    if (::link(oldPath.constData(), newPath.constData()) != 0)
+        return fromErrno(errno);
+    if (::unlink(oldPath.constData()) != 0) {
+        const int error = errno;
+        ::unlink(newPath.constData()); // the old name still holds the file
+        return fromErrno(error);
+    }
+    return RenameResult::Done;
+}
+
+RenameResult PosixFileSystem::renameNoReplace(const QString& from, const QString& to) {
+    if (from.contains(QChar(u'\0')) || to.contains(QChar(u'\0')))
+        return RenameResult::Other;
+    const QByteArray oldPath = QFile::encodeName(from);
+    const QByteArray newPath = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, oldPath.constData(), AT_FDCWD, newPath.constData(),
+                    RENAME_NOREPLACE) == 0)
+        return RenameResult::Done;
+    const int error = errno;
+    // Some file systems (older network and FUSE ones) do not know the flag.
+    if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP)
+        return renameByLink(from, to);
+    return fromErrno(error);
+}
+
+} // namespace pictarn

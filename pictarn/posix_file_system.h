@@ -1,0 +1,20 @@
+// Files and folders on this system: std::filesystem, QStorageInfo, renameat2.
+#pragma once
+
+#include "pictarn/file_system.h"
+
+namespace pictarn {
+
+class PosixFileSystem final : public FileSystem {
+public:
+    std::vector<Drive> drives() override;
+    std::optional<FolderContents> listFolder(const QString& folder) override;
+    RenameResult renameNoReplace(const QString& from, const QString& to) override;
+};
+
+// The fallback for file systems that refuse RENAME_NOREPLACE: a hard link
+// under the new name (which fails if the name is taken), then the old name
+// removed. Exposed for its own tests.
+RenameResult renameByLink(const QString& from, const QString& to);
+
+} // namespace pictarn

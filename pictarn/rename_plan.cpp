@@ -1,0 +1,126 @@
+// Checks and messages of the renamer's two runs.
+#include "pictarn/rename_plan.h"
+
+#include "pictarn/name_rules.h"
+
+namespace pictarn {
+namespace {
+
+using Icon = vorlane::MessageBox::Icon;
+
+Notice selfRenameNotice() {
+    return {QStringLiteral("Impossible de renommer un fichier en lui-meme !"),
+            QStringLiteral("Erreur !"), Icon::Stop};
+}
+
+bool leavesTheFolder(const QString& text) {
+    return text.contains(QLatin1Char('/')) || text.contains(QChar(u'\0'));
+}
+
+bool isAllowedName(const QString& name) {
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+QString reasonText(RenameResult reason) {
+    switch (reason) {
+    case RenameResult::Done:
+        return QString();
+    case RenameResult::AlreadyExists:
+        return QStringLiteral("un fichier de ce nom existe déjà");
+    case RenameResult::NotFound:
+        return QStringLiteral("le fichier n'existe plus");
+    case RenameResult::AccessDenied:
+        return QStringLiteral("accès refusé");
+    case RenameResult::NameTooLong:
+        return QStringLiteral("le nouveau nom est trop long");
+    case RenameResult::Other:
+        break;
+    }
+    return QStringLiteral("le système a refusé le renommage");
+}
+
+} // namespace
+
+Notice confirmationNotice() {
+    return {QStringLiteral("Voulez vous vraiment renommer les fichiers ?"),
+            QStringLiteral("ATTENTION !!"), Icon::Question};
+}
+
+RunPlan planRun(const RunRequest& request) {
+    RunPlan plan;
+    const bool noTexts = request.prefix.isEmpty() && request.suffix.isEmpty();
+    const qsizetype count = request.names.size();
+
+    if (request.kind == RunKind::Selected) {
+        bool any = false;
+        for (qsizetype i = 0; i < count && !any; ++i)
+            any = i < qsizetype(request.selected.size()) && request.selected[size_t(i)];
+        if (!any) {
+            plan.refusal = Notice{QStringLiteral("Pas de fichier sélectionné !"),
+                                  QStringLiteral("ATTENTION !"), Icon::Information};
+            return plan;
+        }
+        // Only the stem-keeping function would give a file its own name back.
+        if (request.functionCode.trimmed().toInt() == 1 && noTexts) {
+            plan.refusal = selfRenameNotice();
+            return plan;
+        }
+    } else if (noTexts) {
+        plan.refusal = selfRenameNotice();
+        return plan;
+    }
+
+    if (leavesTheFolder(request.prefix) || leavesTheFolder(request.suffix)) {
+        plan.refusal = Notice{
+            QStringLiteral("Les textes à ajouter ne doivent contenir ni « / » ni caractère nul : "
+                           "aucun fichier n'a été renommé."),
+            QStringLiteral("Erreur !"), Icon::Stop};
+        return plan;
+    }
+
+    for (qsizetype i = 0; i < count; ++i) {
+        if (request.kind == RunKind::Selected &&
+            !(i < qsizetype(request.selected.size()) && request.selected[size_t(i)]))
+            continue;
+        const QString& oldName = request.names[i];
+        const std::optional<QString> newName =
+            newFileName({oldName, i, count, request.functionCode, request.prefix, request.suffix,
+                         request.dropExtension});
+        if (!newName) {
+            plan.refusal = Notice{QStringLiteral("Code fonction ") + request.functionCode +
+                                      QStringLiteral(" inconnu !"),
+                                  QStringLiteral("ERREUR !"), Icon::Stop};
+            plan.renames.clear();
+            return plan;
+        }
+        if (!isAllowedName(*newName)) {
+            plan.refusal =
+                Notice{QStringLiteral("Le fichier « %1 » recevrait le nom « %2 », qui "
+                                      "n'est pas permis : aucun fichier n'a été renommé.")
+                           .arg(oldName, *newName),
+                       QStringLiteral("Erreur !"), Icon::Stop};
+            plan.renames.clear();
+            return plan;
+        }
+        if (*newName != oldName)
+            plan.renames.push_back({oldName, *newName});
+    }
+    return plan;
+}
+
+Notice failureNotice(const std::vector<RenameFailure>& failures) {
+    // Long enough to act on, short enough for a box that fits the screen.
+    constexpr size_t kShown = 15;
+    QString text = failures.size() == 1 ? QStringLiteral("Ce fichier n'a pas été renommé :")
+                                        : QStringLiteral("Ces fichiers n'ont pas été renommés :");
+    for (size_t i = 0; i < failures.size() && i < kShown; ++i) {
+        const RenameFailure& f = failures[i];
+        text += QStringLiteral("\n« %1 » → « %2 » : %3")
+                    .arg(f.oldName, f.newName, reasonText(f.reason));
+    }
+    if (failures.size() > kShown)
+        text += QStringLiteral("\n… et %1 autres.").arg(failures.size() - kShown);
+    return {text, QStringLiteral("Erreur !"), Icon::Stop};
+}
+
+} // namespace pictarn

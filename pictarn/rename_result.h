@@ -1,0 +1,15 @@
+// What became of one rename on the file system.
+#pragma once
+
+namespace pictarn {
+
+enum class RenameResult {
+    Done,
+    AlreadyExists, // a file of the new name is there: nothing was replaced
+    NotFound,      // the old file is gone
+    AccessDenied,
+    NameTooLong,
+    Other,
+};
+
+} // namespace pictarn

@@ -1,0 +1,54 @@
+// Rules of the lists: patterns, order, the folder chain, joins and mounts.
+#include "pictarn/path_rules.h"
+
+#include <gtest/gtest.h>
+
+using namespace pictarn;
+
+namespace {
+
+TEST(FilePattern, PicturePatternIgnoresLetterCase) {
+    const FilePattern pictures(kPicturePattern);
+    for (const char* name : {"a.jpg", "IMG_1.JPG", "b.Bmp", "c.jpeg", "d.JPEG", "x.y.jpg", ".jpg"})
+        EXPECT_TRUE(pictures.matches(QString::fromUtf8(name))) << name;
+    for (const char* name : {"a.gif", "b.png", "jpg", "a.jpg.txt", "a.jpgx", "a.jp"})
+        EXPECT_FALSE(pictures.matches(QString::fromUtf8(name))) << name;
+}
+
+TEST(FilePattern, EmptyPatternTakesEveryName) {
+    EXPECT_TRUE(FilePattern(QString()).matches(QStringLiteral("anything.gif")));
+    EXPECT_TRUE(matchesFilePattern(QStringLiteral("a?b"), QStringLiteral("a?b")));
+}
+
+TEST(SortByName, ByNameLetterCaseAside) {
+    QStringList names = {"b.jpg", "A.jpg", "a.jpg", "C.jpg", "10.jpg", "2.jpg"};
+    sortByName(names);
+    EXPECT_EQ(names, (QStringList{"10.jpg", "2.jpg", "A.jpg", "a.jpg", "b.jpg", "C.jpg"}));
+}
+
+TEST(FolderChain, FromTheRootDown) {
+    const auto chain = folderChain(QStringLiteral("/home/u/photos/"));
+    ASSERT_EQ(chain.size(), 4u);
+    EXPECT_EQ(chain[0].path, QStringLiteral("/"));
+    EXPECT_EQ(chain[1].name, QStringLiteral("home"));
+    EXPECT_EQ(chain[3].name, QStringLiteral("photos"));
+    EXPECT_EQ(chain[3].path, QStringLiteral("/home/u/photos"));
+    EXPECT_EQ(folderChain(QStringLiteral("/")).size(), 1u);
+}
+
+TEST(JoinFolderAndName, KeepsADoubledSeparatorAtARoot) {
+    EXPECT_EQ(joinFolderAndName(QStringLiteral("/p"), QStringLiteral("a.jpg")),
+              QStringLiteral("/p/a.jpg"));
+    EXPECT_EQ(joinFolderAndName(QStringLiteral("/"), QStringLiteral("a.jpg")),
+              QStringLiteral("//a.jpg"));
+}
+
+TEST(IsBrowsableMount, TheRootAndTheUsersMedia) {
+    for (const char* p : {"/", "/media/u/CLE", "/mnt/disque", "/run/media/u/SD", "/home/u"})
+        EXPECT_TRUE(isBrowsableMount(QString::fromUtf8(p))) << p;
+    for (const char* p : {"/proc", "/sys/fs/cgroup", "/dev/shm", "/run", "/run/user/0", "/boot",
+                          "/mnt", "/media", "/etc/hosts", "/snap/core/1"})
+        EXPECT_FALSE(isBrowsableMount(QString::fromUtf8(p))) << p;
+}
+
+} // namespace

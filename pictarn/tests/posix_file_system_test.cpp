@@ -1,0 +1,117 @@
+// The real files-and-folders seam in temporary folders: listing and renames that never replace.
+#include "pictarn/posix_file_system.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace pictarn;
+
+namespace {
+
+void write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+QByteArray read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+TEST(PosixFileSystem, ListsVisibleFilesAndFoldersOnly) {
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    write(d + "/a.jpg", "a");
+    write(d + "/.cache.jpg", "h");
+    write(d + "/Été.bmp", "e");
+    QDir(d).mkdir("sub");
+    QDir(d).mkdir(".hidden");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(d + "/pipe.jpg").constData(), 0600), 0);
+    QFile::link(d + "/a.jpg", d + "/lien.jpg");
+    QFile::link(d + "/nowhere", d + "/broken.jpg");
+
+    PosixFileSystem fs;
+    const auto contents = fs.listFolder(d);
+    ASSERT_TRUE(contents);
+    QStringList files = contents->files;
+    files.sort();
+    EXPECT_EQ(files, (QStringList{"a.jpg", "lien.jpg", "Été.bmp"}));
+    EXPECT_EQ(contents->folders, QStringList{"sub"});
+}
+
+TEST(PosixFileSystem, UnreadableFolderGivesNothing) {
+    QTemporaryDir dir;
+    PosixFileSystem fs;
+    EXPECT_FALSE(fs.listFolder(dir.path() + "/missing"));
+    write(dir.path() + "/plain", "x");
+    EXPECT_FALSE(fs.listFolder(dir.path() + "/plain"));
+}
+
+TEST(PosixFileSystem, DrivesStartWithTheRootFolder) {
+    QTemporaryDir dir;
+    qputenv("VORLANE_ROOT", dir.path().toLocal8Bit());
+    PosixFileSystem fs;
+    const auto drives = fs.drives();
+    qunsetenv("VORLANE_ROOT");
+    ASSERT_FALSE(drives.empty());
+    EXPECT_EQ(drives[0].label, QStringLiteral("c:"));
+    EXPECT_EQ(drives[0].path, dir.path() + "/");
+    const bool hasSystemRoot =
+        std::any_of(drives.begin(), drives.end(), [](const Drive& d) { return d.path == "/"; });
+    EXPECT_TRUE(hasSystemRoot);
+}
+
+TEST(PosixFileSystem, RenameMovesWithinTheFolder) {
+    QTemporaryDir dir;
+    write(dir.path() + "/a.jpg", "contenu");
+    PosixFileSystem fs;
+    EXPECT_EQ(fs.renameNoReplace(dir.path() + "/a.jpg", dir.path() + "//b.jpg"),
+              RenameResult::Done);
+    EXPECT_FALSE(QFile::exists(dir.path() + "/a.jpg"));
+    EXPECT_EQ(read(dir.path() + "/b.jpg"), "contenu");
+    EXPECT_EQ(fs.renameNoReplace(dir.path() + "/a.jpg", dir.path() + "/c.jpg"),
+              RenameResult::NotFound);
+}
+
+TEST(PosixFileSystem, RenameNeverReplacesAFile) {
+    QTemporaryDir dir;
+    const QString a = dir.path() + "/a.jpg", b = dir.path() + "/b.jpg";
+    PosixFileSystem fs;
+    using Rename = RenameResult (*)(PosixFileSystem&, const QString&, const QString&);
+    const Rename ways[] = {[](PosixFileSystem& f, const QString& from, const QString& to) {
+                               return f.renameNoReplace(from, to);
+                           },
+                           [](PosixFileSystem&, const QString& from, const QString& to) {
+                               return renameByLink(from, to);
+                           }};
+    for (Rename rename : ways) {
+        write(a, "premier");
+        write(b, "second");
+        EXPECT_EQ(rename(fs, a, b), RenameResult::AlreadyExists);
+        EXPECT_EQ(read(a), "premier");
+        EXPECT_EQ(read(b), "second");
+    }
+}
+
+TEST(PosixFileSystem, LinkFallbackMovesTheFile) {
+    QTemporaryDir dir;
+    write(dir.path() + "/a.jpg", "octets");
+    EXPECT_EQ(renameByLink(dir.path() + "/a.jpg", dir.path() + "/z.jpg"), RenameResult::Done);
+    EXPECT_FALSE(QFile::exists(dir.path() + "/a.jpg"));
+    EXPECT_EQ(read(dir.path() + "/z.jpg"), "octets");
+}
+
+TEST(PosixFileSystem, OverlongNameIsReportedAsSuch) {
+    QTemporaryDir dir;
+    write(dir.path() + "/a.jpg", "x");
+    PosixFileSystem fs;
+    EXPECT_EQ(fs.renameNoReplace(dir.path() + "/a.jpg", dir.path() + "/" + QString(300, 'n')),
+              RenameResult::NameTooLong);
+    EXPECT_TRUE(QFile::exists(dir.path() + "/a.jpg"));
+}
+
+} // namespace

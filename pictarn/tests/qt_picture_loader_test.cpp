@@ -1,0 +1,94 @@
+// The real picture loader: formats, EXIF orientation, decode at display size, refusals.
+#include "pictarn/qt_picture_loader.h"
+#include "pictarn/tests/test_pictures.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace pictarn;
+using namespace pictarn::testing;
+
+namespace {
+
+bool near(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
+           std::abs(a.blue() - b.blue()) < 40;
+}
+
+class QtPictureLoaderTest : public ::testing::Test {
+protected:
+    QString path(const char* name) const { return dir.path() + "/" + name; }
+    QTemporaryDir dir;
+    QtPictureLoader loader;
+};
+
+TEST_F(QtPictureLoaderTest, LoadsJpegBmpAndTypedInFormatsAtNaturalSize) {
+    ASSERT_TRUE(writeBytes(path("a.jpg"), encode(filled(120, 80, Qt::red), "JPEG")));
+    ASSERT_TRUE(writeBytes(path("b.bmp"), encode(filled(30, 50, Qt::green), "BMP")));
+    ASSERT_TRUE(writeBytes(path("c.png"), encode(filled(7, 9, Qt::blue), "PNG")));
+    // The content decides, not the name.
+    ASSERT_TRUE(writeBytes(path("d.bmp"), encode(filled(11, 12, Qt::red), "JPEG")));
+    const std::pair<const char*, QSize> cases[] = {
+        {"a.jpg", {120, 80}}, {"b.bmp", {30, 50}}, {"c.png", {7, 9}}, {"d.bmp", {11, 12}}};
+    for (const auto& [name, size] : cases) {
+        const auto picture = loader.load(path(name), QSize(1000, 1000));
+        ASSERT_TRUE(picture) << name;
+        EXPECT_EQ(picture->naturalSize, size) << name;
+        EXPECT_EQ(picture->image.size(), size) << name;
+    }
+}
+
+TEST_F(QtPictureLoaderTest, LargePictureIsDecodedAtDisplaySize) {
+    ASSERT_TRUE(writeBytes(path("big.jpg"), encode(filled(4000, 3000, Qt::darkCyan), "JPEG")));
+    const auto picture = loader.load(path("big.jpg"), QSize(500, 500));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->naturalSize, QSize(4000, 3000));
+    EXPECT_LE(picture->image.width(), 500);
+    EXPECT_GE(picture->image.width(), 490);
+    EXPECT_NEAR(double(picture->image.width()) / picture->image.height(), 4.0 / 3.0, 0.02);
+}
+
+TEST_F(QtPictureLoaderTest, ExifOrientationStandsThePictureUpright) {
+    const QByteArray jpeg = encode(halves(80, 40, Qt::red, Qt::blue), "JPEG");
+    ASSERT_TRUE(writeBytes(path("phone.jpg"), withExifOrientation(jpeg, 6)));
+    for (const QSize bound : {QSize(1000, 1000), QSize(20, 20)}) {
+        const auto picture = loader.load(path("phone.jpg"), bound);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->naturalSize, QSize(40, 80));
+        const QImage& img = picture->image;
+        ASSERT_GT(img.height(), img.width()) << bound.width();
+        // A quarter turn clockwise: the left half is now on top.
+        EXPECT_TRUE(near(img.pixelColor(img.width() / 2, img.height() / 8), Qt::red));
+        EXPECT_TRUE(near(img.pixelColor(img.width() / 2, img.height() * 7 / 8), Qt::blue));
+    }
+}
+
+TEST_F(QtPictureLoaderTest, RefusesWhatIsNoLoadablePicture) {
+    const QByteArray jpeg = encode(filled(64, 48, Qt::red), "JPEG");
+    ASSERT_TRUE(writeBytes(path("a.jpg"), jpeg));
+    ASSERT_TRUE(writeBytes(path("text.jpg"), "ceci n'est pas une image"));
+    ASSERT_TRUE(writeBytes(path("empty.jpg"), ""));
+    ASSERT_TRUE(writeBytes(path("header.jpg"), jpeg.left(40)));
+    ASSERT_TRUE(writeBytes(path("huge.bmp"), bmpHeaderOnly(60000, 60000)));
+    ASSERT_TRUE(writeBytes(path("wide.bmp"), bmpHeaderOnly(20000, 15000)));
+    ASSERT_TRUE(writeBytes(path("huge.jpg"), withFrameSize(jpeg, 65000, 65000)));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.jpg"));
+    // A pipe with no writer would block an ordinary open() for ever.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.jpg")).constData(), 0600), 0);
+
+    const QString cases[] = {path("missing.jpg"),        QString(),
+                             path("a.jpg") + "\n",       path("a.jpg") + QChar(u'\0') + "x",
+                             path("text.jpg"),           path("empty.jpg"),
+                             path("header.jpg"),         path("huge.bmp"),
+                             path("wide.bmp"),           path("huge.jpg"),
+                             path("folder.jpg"),         path("pipe.jpg"),
+                             QStringLiteral("/dev/zero")};
+    for (const QString& p : cases)
+        EXPECT_FALSE(loader.load(p, QSize(800, 600))) << p.toStdString();
+    // The good one next to them still loads.
+    EXPECT_TRUE(loader.load(path("a.jpg"), QSize(800, 600)));
+}
+
+} // namespace
