@@ -1,11 +1,22 @@
-// spoolet: start-up.
+// spoolet: picks the real CUPS, tray and browser services and starts Form1 behind its tray icon.
+#include "spoolet/cups_profile_store.h"
+#include "spoolet/cups_spooler.h"
+#include "spoolet/desktop_url_opener.h"
+#include "spoolet/form1.h"
+#include "spoolet/qt_tray_icon.h"
+
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("spoolet"));
-    window.show();
+    // The window spends its life hidden, and closing the about window must not
+    // end the program: only closing Form1 does.
+    app.setQuitOnLastWindowClosed(false);
+
+    spoolet::CupsProfileStore profile;
+    spoolet::CupsSpooler spooler;
+    spoolet::QtTrayIcon tray;
+    spoolet::DesktopUrlOpener opener;
+    spoolet::Form1 form(profile, spooler, tray, opener);
     return app.exec();
 }

@@ -1,0 +1,48 @@
+// The check's order of queries and which text each failure leaves behind.
+#include "spoolet/check_printer.h"
+
+#include "spoolet/status_texts.h"
+
+namespace spoolet {
+namespace {
+
+QString cannotOpen(const QString& name, int error) {
+    return QStringLiteral("Cannot open printer ") + name + QStringLiteral(", Error: ") +
+           QString::number(error);
+}
+
+} // namespace
+
+QString CheckPrinter(Spooler& spooler, QString& PrinterStr, QString& JobStr) {
+    const QString ok = QStringLiteral("Etat de l'imprimante");
+
+    const DefaultPrinter current = spooler.defaultPrinter();
+    if (current.error)
+        return cannotOpen(current.name.value_or(QString()), *current.error);
+    if (!current.name)
+        return kNoDefaultPrinter;
+    const QString& name = *current.name;
+
+    const PrinterAnswer printer = spooler.printer(name);
+    if (const auto* failure = std::get_if<SpoolerFailure>(&printer)) {
+        switch (failure->step) {
+        case SpoolerStep::Open:
+            return cannotOpen(name, failure->error);
+        case SpoolerStep::FirstQuery:
+            return QStringLiteral(" > GetPrinter Failed on initial call! <");
+        case SpoolerStep::Query:
+            return QStringLiteral("Couldn't get Printer Status!  Error = ") +
+                   QString::number(failure->error);
+        }
+    }
+    PrinterStr = printerBlock(std::get<PrinterRecord>(printer));
+
+    const JobsAnswer jobs = spooler.jobs(name);
+    if (const auto* failure = std::get_if<SpoolerFailure>(&jobs))
+        return QStringLiteral(" > EnumJobs Failed on second call! <  Error = ") +
+               QString::number(failure->error);
+    JobStr += jobBlocks(std::get<std::vector<JobRecord>>(jobs));
+    return ok;
+}
+
+} // namespace spoolet

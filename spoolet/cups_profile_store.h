@@ -1,0 +1,17 @@
+// The profile on CUPS: "PrinterPorts" lists the destinations, "windows"/"Device" sets the user's
+// default.
+#pragma once
+
+#include "spoolet/profile_store.h"
+
+namespace spoolet {
+
+class CupsProfileStore final : public ProfileStore {
+public:
+    QStringList keyNames(const QString& section) override;
+    std::optional<QString> value(const QString& section, const QString& key) override;
+    void write(const QString& section, const QString& key, const QString& value) override;
+    void notifyChange(const QString& section) override;
+};
+
+} // namespace spoolet

@@ -1,0 +1,12 @@
+// Opens addresses with the desktop's default browser.
+#include "spoolet/desktop_url_opener.h"
+
+#include <QDesktopServices>
+
+namespace spoolet {
+
+void DesktopUrlOpener::open(const QUrl& url) {
+    QDesktopServices::openUrl(url);
+}
+
+} // namespace spoolet

@@ -1,0 +1,69 @@
+// The about window: program name, its makers, and a button to their web page.
+#include "spoolet/form2.h"
+
+#include "common/twips.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+
+namespace spoolet {
+
+using vorlane::twipsRect;
+using vorlane::twipsSize;
+
+const QString Form2::kWebAddress = QStringLiteral("https://vorlane.example.org");
+
+namespace {
+
+QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& geometry, double pointSize,
+                  bool bold) {
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(geometry);
+    QFont font = l->font();
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    l->setFont(font);
+    QPalette palette = l->palette();
+    palette.setColor(QPalette::WindowText, QColor(255, 224, 192));
+    l->setPalette(palette);
+    return l;
+}
+
+} // namespace
+
+Form2::Form2(UrlOpener& opener, QWidget* parent) : QWidget(parent, Qt::Window), opener_(opener) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Bonjour"));
+    resize(twipsSize(4545, 3090));
+    // The active title bar's colour as background; Highlight is what the
+    // desktop palettes use for it.
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Button, palette.color(QPalette::Active, QPalette::Highlight));
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    Label5 =
+        makeLabel(this, QStringLiteral("\" Spoolet \" "), twipsRect(240, 360, 4215, 375), 12, true);
+    Label4 = makeLabel(this, QStringLiteral("par"), twipsRect(2160, 960, 735, 375), 9.75, false);
+    Label3 = makeLabel(this, QStringLiteral("Vorlane"), twipsRect(1680, 1440, 1335, 495), 12, true);
+    Label2 = makeLabel(this, QStringLiteral("contact@vorlane.example.org"),
+                       twipsRect(840, 2040, 4215, 495), 12, true);
+    label = new QPushButton(kWebAddress, this);
+    label->setGeometry(twipsRect(960, 2640, 2895, 375));
+    label->setFlat(true);
+    label->setAutoFillBackground(true);
+    connect(label, &QPushButton::clicked, this, &Form2::label_Click);
+
+    setTabOrder(Label5, Label4);
+    setTabOrder(Label4, Label3);
+    setTabOrder(Label3, Label2);
+    setTabOrder(Label2, label);
+}
+
+void Form2::label_Click() {
+    opener_.open(QUrl(kWebAddress + u'/'));
+}
+
+} // namespace spoolet

@@ -1,0 +1,51 @@
+// Qt's activation reasons mapped onto the seam's.
+#include "spoolet/qt_tray_icon.h"
+
+namespace spoolet {
+namespace {
+
+TrayIcon::Activation activation(QSystemTrayIcon::ActivationReason reason) {
+    switch (reason) {
+    case QSystemTrayIcon::Context:
+        return TrayIcon::Activation::Context;
+    case QSystemTrayIcon::Trigger:
+        return TrayIcon::Activation::Trigger;
+    case QSystemTrayIcon::DoubleClick:
+        return TrayIcon::Activation::DoubleClick;
+    case QSystemTrayIcon::MiddleClick:
+        return TrayIcon::Activation::MiddleClick;
+    case QSystemTrayIcon::Unknown:
+        break;
+    }
+    return TrayIcon::Activation::Unknown;
+}
+
+} // namespace
+
+QtTrayIcon::QtTrayIcon() {
+    QObject::connect(&icon_, &QSystemTrayIcon::activated,
+                     [this](QSystemTrayIcon::ActivationReason reason) {
+                         if (handler_)
+                             handler_(activation(reason));
+                     });
+}
+
+bool QtTrayIcon::available() const {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void QtTrayIcon::add(const QIcon& icon, const QString& tip) {
+    icon_.setIcon(icon);
+    icon_.setToolTip(tip);
+    icon_.show();
+}
+
+void QtTrayIcon::remove() {
+    icon_.hide();
+}
+
+void QtTrayIcon::onActivated(Handler handler) {
+    handler_ = std::move(handler);
+}
+
+} // namespace spoolet

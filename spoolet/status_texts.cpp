@@ -1,0 +1,132 @@
+// Printer and job status texts, in the order the flags are tested.
+#include "spoolet/status_texts.h"
+
+#include "spoolet/status_flags.h"
+
+#include <array>
+#include <utility>
+
+namespace spoolet {
+namespace {
+
+struct FlagText {
+    std::uint32_t flag;
+    const char16_t* text;
+};
+
+constexpr std::array<FlagText, 23> kPrinterFlags{{
+    {printer_status::BUSY, u"Occupée   "},
+    {printer_status::DOOR_OPEN, u"Porte de L'imprimante Ouverte  "},
+    {printer_status::ERROR, u"Erreur imprimante  "},
+    {printer_status::INITIALIZING, u"Initialisation   "},
+    {printer_status::IO_ACTIVE, u"I/O Active  "},
+    {printer_status::MANUAL_FEED, u"Alimentation Manuelle   "},
+    {printer_status::NO_TONER, u"Pas de Toner  "},
+    {printer_status::NOT_AVAILABLE, u"Not Available  "},
+    {printer_status::OFFLINE, u"hors Ligne  "},
+    {printer_status::OUT_OF_MEMORY, u"Out of Memory  "},
+    {printer_status::OUTPUT_BIN_FULL, u"Output Bin Full  "},
+    {printer_status::PAGE_PUNT, u"Page Punt  "},
+    {printer_status::PAPER_JAM, u"Bourrage  "},
+    {printer_status::PAPER_OUT, u"Paper Out  "},
+    {printer_status::PAPER_PROBLEM, u"Page Problem  "},
+    {printer_status::PAUSED, u"Pause  "},
+    {printer_status::PENDING_DELETION, u"Pending Deletion  "},
+    {printer_status::PRINTING, u"Printing  "},
+    {printer_status::PROCESSING, u"Processing  "},
+    {printer_status::TONER_LOW, u"Toner Low  "},
+    {printer_status::USER_INTERVENTION, u"User Intervention  "},
+    {printer_status::WAITING, u"Waiting  "},
+    {printer_status::WARMING_UP, u"Warming Up  "},
+}};
+
+constexpr std::array<FlagText, 7> kJobFlags{{
+    {job_status::SPOOLING, u"Spooler  "},
+    {job_status::OFFLINE, u"hors ligne "},
+    {job_status::PAUSED, u"Pause  "},
+    {job_status::ERROR, u"Erreur  "},
+    {job_status::PAPEROUT, u"Paper Out  "},
+    {job_status::PRINTING, u"Impression  "},
+    {job_status::USER_INTERVENTION, u"besion de l'intervention de l'utilisateur  "},
+}};
+
+template <std::size_t N>
+QString flagTexts(const std::array<FlagText, N>& table, std::uint32_t flags) {
+    QString text;
+    for (const auto& entry : table)
+        if (flags & entry.flag)
+            text += QString::fromUtf16(entry.text);
+    return text;
+}
+
+// Numbers are shown as the spooler's signed 32-bit values.
+QString signedDecimal(std::uint32_t value) {
+    return QString::number(static_cast<std::int32_t>(value));
+}
+
+constexpr qsizetype kPointerStringLength = 256;
+constexpr qsizetype kStatusStringLength = 511;
+
+} // namespace
+
+QString PrinterStatusText(std::uint32_t flags) {
+    if (flags == 0)
+        return QStringLiteral("Etat de l'imprimante = prêt") + kCrLf;
+    QString text = flagTexts(kPrinterFlags, flags);
+    if (text.isEmpty())
+        text = QStringLiteral("Unknown Status of ") + signedDecimal(flags);
+    return QStringLiteral("Printer Status = ") + text + kCrLf;
+}
+
+QString JobStatusText(const JobRecord& job) {
+    if (job.statusText)
+        return StatusStringFromPointer(*job.statusText);
+    if (job.status == 0)
+        return QStringLiteral("Prêt!  ") + kCrLf;
+    QString text = flagTexts(kJobFlags, job.status);
+    if (text.isEmpty())
+        text = QStringLiteral(" Etat inconnu ") + signedDecimal(job.status);
+    return text;
+}
+
+QString TrimNull(QString& text) {
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        text.truncate(nul);
+    return text;
+}
+
+QString StringFromPointer(const std::optional<QString>& text) {
+    if (!text)
+        return QStringLiteral(" ");
+    QString copy = text->left(kPointerStringLength);
+    return TrimNull(copy);
+}
+
+QString StatusStringFromPointer(const QString& text) {
+    QString copy = text;
+    TrimNull(copy);
+    copy.truncate(kStatusStringLength);
+    return copy;
+}
+
+QString printerBlock(const PrinterRecord& printer) {
+    return PrinterStatusText(printer.status) + QStringLiteral("Nom de l imprimante = ") +
+           StringFromPointer(printer.name) + kCrLf +
+           QStringLiteral("Nom du driver d imprimante = ") + StringFromPointer(printer.driver) +
+           kCrLf + QStringLiteral("ip ou nom de l imrimante = ") + StringFromPointer(printer.port) +
+           kCrLf;
+}
+
+QString jobBlocks(const std::vector<JobRecord>& jobs) {
+    if (jobs.empty())
+        return QStringLiteral("Pas de travail(s) impression!");
+    QString text;
+    for (const auto& job : jobs)
+        text += QStringLiteral("Job ID = ") + QString::number(job.jobId) + kCrLf +
+                QStringLiteral("Total Pages = ") + QString::number(job.totalPages) + kCrLf +
+                JobStatusText(job) + kCrLf;
+    return text;
+}
+
+} // namespace spoolet

@@ -1,0 +1,23 @@
+// The tray seam: one icon with a tip that reports how the user activated it.
+#pragma once
+
+#include <QIcon>
+#include <QString>
+#include <functional>
+
+namespace spoolet {
+
+class TrayIcon {
+public:
+    enum class Activation { Context, Trigger, DoubleClick, MiddleClick, Unknown };
+    using Handler = std::function<void(Activation)>;
+
+    virtual ~TrayIcon() = default;
+    // Whether the desktop has a tray that can show the icon at all.
+    virtual bool available() const = 0;
+    virtual void add(const QIcon& icon, const QString& tip) = 0;
+    virtual void remove() = 0;
+    virtual void onActivated(Handler handler) = 0;
+};
+
+} // namespace spoolet
