@@ -1,9 +1,10 @@
 // Test fixture: an Xorg server with the dummy video driver, for real RandR mode switches.
 #include "testing/xorg_dummy.h"
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <stdlib.h>
@@ -109,12 +110,18 @@ std::optional<ScreenState> screenState(const std::string& display) {
     const auto r = runCommand({"xdpyinfo"}, {"DISPLAY=" + display}, std::chrono::seconds(10));
     if (r.exitCode != 0)
         return std::nullopt;
-    std::smatch size, depth;
-    static const std::regex sizeLine(R"(dimensions:\s+(\d+)x(\d+) pixels)");
-    static const std::regex depthLine(R"(depth of root window:\s+(\d+) planes)");
-    if (!std::regex_search(r.out, size, sizeLine) || !std::regex_search(r.out, depth, depthLine))
+    // "  dimensions:    1280x1024 pixels (...)" and "  depth of root window:    16 planes"
+    ScreenState state;
+    const auto after = [&](const char* label) -> const char* {
+        const auto at = r.out.find(label);
+        return at == std::string::npos ? nullptr : r.out.c_str() + at + std::strlen(label);
+    };
+    const char* size = after("dimensions:");
+    const char* depth = after("depth of root window:");
+    if (!size || !depth || std::sscanf(size, " %dx%d pixels", &state.width, &state.height) != 2 ||
+        std::sscanf(depth, " %d planes", &state.depth) != 1)
         return std::nullopt;
-    return ScreenState{std::stoi(size[1]), std::stoi(size[2]), std::stoi(depth[1])};
+    return state;
 }
 
 } // namespace vorlane::testing
