@@ -43,13 +43,17 @@ GObjectPtr<GMimePart> attachmentPart(const QString& path, int fd) {
     g_mime_part_set_filename(part.get(), fileName.constData());
     GMimeContentType* contentType = g_mime_object_get_content_type(GMIME_OBJECT(part.get()));
     if (GMimeParam* nameParam = g_mime_param_list_get_parameter(
-            g_mime_content_type_get_parameters(contentType), "name"))
+            g_mime_content_type_get_parameters(contentType), "name")) {
         g_mime_param_set_encoding_method(nameParam, GMIME_PARAM_ENCODING_METHOD_RFC2047);
+        g_mime_param_set_charset(nameParam, "utf-8");
+    }
     GMimeContentDisposition* disposition =
         g_mime_object_get_content_disposition(GMIME_OBJECT(part.get()));
     if (GMimeParam* fileParam = g_mime_param_list_get_parameter(
-            g_mime_content_disposition_get_parameters(disposition), "filename"))
+            g_mime_content_disposition_get_parameters(disposition), "filename")) {
         g_mime_param_set_encoding_method(fileParam, GMIME_PARAM_ENCODING_METHOD_RFC2231);
+        g_mime_param_set_charset(fileParam, "utf-8");
+    }
     return part;
 }
 

@@ -1,1 +1,279 @@
+// The real transport against the machine's MTA (dma): what arrives in a local
+// mailbox, read back and parsed with GMime; and the failure paths.
+#include "sendora/mime_message.h"
+#include "sendora/sendmail_transport.h"
+#include "testing/local_mta.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using sendora::adopt;
+using sendora::GCharPtr;
+using sendora::GObjectPtr;
+using sendora::OutgoingMail;
+using sendora::SendmailTransport;
+using vorlane::testing::LocalMailbox;
+
+#define SKIP_WITHOUT_MTA()                                                                         \
+    do {                                                                                           \
+        if (const auto why = vorlane::testing::localMtaUnavailable())                              \
+            GTEST_SKIP() << *why;                                                                  \
+    } while (false)
+
+QString addressOf(const LocalMailbox& box) {
+    return QString::fromStdString(box.address());
+}
+
+GObjectPtr<GMimeMessage> parse(const std::string& text) {
+    sendora::ensureGMime();
+    auto stream = adopt(g_mime_stream_mem_new_with_buffer(text.data(), text.size()));
+    auto parser = adopt(g_mime_parser_new_with_stream(stream.get()));
+    return adopt(g_mime_parser_construct_message(parser.get(), nullptr));
+}
+
+QByteArray decodedContent(GMimePart* part) {
+    auto out = adopt(g_mime_stream_mem_new());
+    g_mime_data_wrapper_write_to_stream(g_mime_part_get_content(part), out.get());
+    GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out.get()));
+    return QByteArray(reinterpret_cast<const char*>(bytes->data), static_cast<int>(bytes->len));
+}
+
+QStringList toAddresses(GMimeMessage* message) {
+    QStringList addresses;
+    InternetAddressList* to = g_mime_message_get_to(message);
+    for (int i = 0; i < internet_address_list_length(to); ++i) {
+        auto* mailbox = INTERNET_ADDRESS_MAILBOX(internet_address_list_get_address(to, i));
+        addresses << QString::fromUtf8(internet_address_mailbox_get_addr(mailbox));
+    }
+    return addresses;
+}
+
+int headerCount(GMimeMessage* message, const char* name) {
+    GMimeHeaderList* headers = g_mime_object_get_header_list(GMIME_OBJECT(message));
+    int count = 0;
+    for (int i = 0; i < g_mime_header_list_get_count(headers); ++i)
+        count +=
+            g_ascii_strcasecmp(g_mime_header_get_name(g_mime_header_list_get_header_at(headers, i)),
+                               name) == 0;
+    return count;
+}
+
+class SendmailTransportTest : public ::testing::Test {
+protected:
+    QString file(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    // A stand-in program for the failure paths that dma cannot show.
+    QString script(const QString& name, const QByteArray& body) {
+        const QString path = file(name, "#!/bin/sh\n" + body + "\n");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+    static SendmailTransport realMta() {
+        return SendmailTransport(QString::fromLatin1(vorlane::testing::kSystemSendmail), 30s);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(SendmailTransportTest, DeliversSubjectBodyAndAttachmentToEveryRecipient) {
+    SKIP_WITHOUT_MTA();
+    LocalMailbox first("vlmail1"), second("vlmail2");
+    QByteArray bytes;
+    for (int i = 0; i < 70000; ++i)
+        bytes.append(static_cast<char>(QRandomGenerator::global()->bounded(256)));
+    const QString attachment =
+        file(QString::fromUtf16(u"Relev\u00e9 d'\u00e9t\u00e9 n\u00b01.bin"), bytes);
+    const QString subject =
+        QString::fromUtf16(u"R\u00e9union \u00e0 No\u00ebl : \u00e9t\u00e9 pr\u00e9vu");
+    const QString body = QString::fromUtf16(u"Bonjour,\nvoici le relev\u00e9.\n\nFran\u00e7ois\n");
+
+    OutgoingMail mail{{addressOf(first), addressOf(second)}, subject, body, attachment};
+    ASSERT_TRUE(realMta().send(mail));
+
+    for (LocalMailbox* box : {&first, &second}) {
+        const auto raw = box->waitForMessage();
+        ASSERT_TRUE(raw) << "nothing delivered to " << box->user();
+        EXPECT_EQ(raw->find(dir.path().toStdString()), std::string::npos)
+            << "the attachment's folder leaked into the message";
+        EXPECT_NE(raw->find("MIME-Version: 1.0"), std::string::npos);
+        EXPECT_NE(raw->find("Message-Id: <"), std::string::npos) << *raw;
+        EXPECT_NE(raw->find("filename*=UTF-8''Relev%C3%A9"), std::string::npos) << *raw;
+        EXPECT_NE(raw->find("name=\"=?UTF-8?"), std::string::npos) << *raw;
+        const auto message = parse(*raw);
+        ASSERT_TRUE(message);
+        EXPECT_EQ(toAddresses(message.get()), (QStringList{addressOf(first), addressOf(second)}));
+        EXPECT_EQ(QString::fromUtf8(g_mime_message_get_subject(message.get())), subject);
+        EXPECT_NE(g_mime_message_get_date(message.get()), nullptr);
+
+        GMimeObject* top = g_mime_message_get_mime_part(message.get());
+        ASSERT_TRUE(GMIME_IS_MULTIPART(top));
+        ASSERT_EQ(g_mime_multipart_get_count(GMIME_MULTIPART(top)), 2);
+        GMimeObject* text = g_mime_multipart_get_part(GMIME_MULTIPART(top), 0);
+        ASSERT_TRUE(GMIME_IS_TEXT_PART(text));
+        EXPECT_STREQ(g_mime_object_get_content_type_parameter(text, "charset"), "utf-8");
+        GCharPtr decoded(g_mime_text_part_get_text(GMIME_TEXT_PART(text)));
+        EXPECT_EQ(QString::fromUtf8(decoded.get()), body);
+
+        GMimeObject* part = g_mime_multipart_get_part(GMIME_MULTIPART(top), 1);
+        ASSERT_TRUE(GMIME_IS_PART(part));
+        EXPECT_EQ(g_mime_part_get_content_encoding(GMIME_PART(part)),
+                  GMIME_CONTENT_ENCODING_BASE64);
+        EXPECT_EQ(QString::fromUtf8(g_mime_part_get_filename(GMIME_PART(part))),
+                  QFileInfo(attachment).fileName());
+        EXPECT_EQ(QString::fromUtf8(g_mime_object_get_content_type_parameter(part, "name")),
+                  QFileInfo(attachment).fileName());
+        EXPECT_EQ(decodedContent(GMIME_PART(part)), bytes);
+    }
+}
+
+TEST_F(SendmailTransportTest, PlainMessageWithoutAttachmentIsOneTextPart) {
+    SKIP_WITHOUT_MTA();
+    LocalMailbox box("vlmail3");
+    ASSERT_TRUE(realMta().send(
+        {{addressOf(box)}, QStringLiteral("Essai"), QStringLiteral("Un\nDeux\n"), {}}));
+    const auto raw = box.waitForMessage();
+    ASSERT_TRUE(raw);
+    const auto message = parse(*raw);
+    ASSERT_TRUE(message);
+    GMimeObject* top = g_mime_message_get_mime_part(message.get());
+    ASSERT_TRUE(GMIME_IS_TEXT_PART(top));
+    GCharPtr text(g_mime_text_part_get_text(GMIME_TEXT_PART(top)));
+    EXPECT_STREQ(text.get(), "Un\nDeux\n");
+    EXPECT_STREQ(g_mime_message_get_subject(message.get()), "Essai");
+}
+
+TEST_F(SendmailTransportTest, SubjectWithLineBreakArrivesAsOneSubjectHeader) {
+    SKIP_WITHOUT_MTA();
+    LocalMailbox box("vlmail4");
+    const QString subject = QStringLiteral("Ligne un\r\nBcc: vlmail5@localhost\nX-Injected: oui");
+    ASSERT_TRUE(realMta().send({{addressOf(box)}, subject, QStringLiteral("corps"), {}}));
+    const auto raw = box.waitForMessage();
+    ASSERT_TRUE(raw);
+    const auto message = parse(*raw);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(headerCount(message.get(), "Subject"), 1);
+    EXPECT_EQ(headerCount(message.get(), "Bcc"), 0);
+    EXPECT_EQ(headerCount(message.get(), "X-Injected"), 0);
+    EXPECT_STREQ(g_mime_message_get_subject(message.get()),
+                 "Ligne un Bcc: vlmail5@localhost X-Injected: oui");
+}
+
+TEST_F(SendmailTransportTest, RefusedRecipientsFailTheSend) {
+    SKIP_WITHOUT_MTA();
+    // "-bp" would make sendmail list its queue and succeed if it were read as
+    // an option; as an address it is refused.
+    for (const char* address : {"-bp", "vl-nosuchuser@localhost"})
+        EXPECT_FALSE(realMta().send(
+            {{QString::fromLatin1(address)}, QStringLiteral("s"), QStringLiteral("b"), {}}))
+            << address;
+}
+
+TEST_F(SendmailTransportTest, AddressesFollowTheEndOfOptions) {
+    const QString args = dir.filePath(QStringLiteral("args"));
+    const QString program =
+        script(QStringLiteral("record"), "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+                                             args.toLocal8Bit() + "'\ncat > /dev/null");
+    ASSERT_TRUE(SendmailTransport(program, 20s)
+                    .send({{QStringLiteral("-oi"), QStringLiteral("a@x.fr")},
+                           QStringLiteral("s"),
+                           QStringLiteral("b"),
+                           {}}));
+    QFile recorded(args);
+    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
+    EXPECT_EQ(recorded.readAll(), QByteArray("-i\n--\n-oi\na@x.fr\n"));
+}
+
+TEST_F(SendmailTransportTest, MissingAttachmentFailsBeforeAnythingStarts) {
+    const QString started = dir.filePath(QStringLiteral("started"));
+    const QString program =
+        script(QStringLiteral("mark"), "touch '" + started.toLocal8Bit() + "'\ncat > /dev/null");
+    SendmailTransport transport(program, 20s);
+    for (const QString& attachment : {dir.filePath(QStringLiteral("absent.pdf")), dir.path()})
+        EXPECT_FALSE(transport.send(
+            {{QStringLiteral("a@x.fr")}, QStringLiteral("s"), QStringLiteral("b"), attachment}))
+            << attachment.toStdString();
+    EXPECT_FALSE(QFile::exists(started));
+    EXPECT_TRUE(
+        transport.send({{QStringLiteral("a@x.fr")}, QStringLiteral("s"), QStringLiteral("b"), {}}));
+    EXPECT_TRUE(QFile::exists(started)) << "the stand-in itself works";
+}
+
+TEST_F(SendmailTransportTest, ExitStatusAndMissingProgramDecide) {
+    const OutgoingMail mail{
+        {QStringLiteral("a@x.fr")}, QStringLiteral("s"), QStringLiteral("b"), {}};
+    EXPECT_FALSE(SendmailTransport(script(QStringLiteral("fails"), "cat > /dev/null\nexit 75"), 20s)
+                     .send(mail));
+    EXPECT_FALSE(SendmailTransport(script(QStringLiteral("early"), "exit 0"), 20s)
+                     .send({{QStringLiteral("a@x.fr")},
+                            QStringLiteral("s"),
+                            QString(2'000'000, QLatin1Char('x')),
+                            {}}))
+        << "a reader that stops before the end did not take the message";
+    EXPECT_FALSE(
+        SendmailTransport(dir.filePath(QStringLiteral("no-such-sendmail")), 20s).send(mail));
+    EXPECT_TRUE(
+        SendmailTransport(script(QStringLiteral("takes"), "cat > /dev/null"), 20s).send(mail));
+}
+
+TEST_F(SendmailTransportTest, HangingProgramIsKilledAtTheLimit) {
+    const QString pidFile = dir.filePath(QStringLiteral("pid"));
+    // Reads nothing and never ends; the attachment is far larger than the
+    // socket's buffer, so the writer is blocked when the limit passes.
+    const QString program = script(QStringLiteral("hangs"),
+                                   "echo $$ > '" + pidFile.toLocal8Bit() + "'\nexec sleep 600");
+    QByteArray big(8 * 1024 * 1024, 'z');
+    const QString attachment = file(QStringLiteral("big.bin"), big);
+    ASSERT_FALSE(SendmailTransport(program, 500ms)
+                     .send({{QStringLiteral("a@x.fr")},
+                            QStringLiteral("s"),
+                            QStringLiteral("b"),
+                            attachment}));
+    QFile f(pidFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const pid_t pid = f.readAll().trimmed().toInt();
+    ASSERT_GT(pid, 0);
+    EXPECT_NE(kill(pid, 0), 0) << "the hanging program was left running (or unreaped)";
+}
+
+TEST_F(SendmailTransportTest, LargeAttachmentIsStreamedNotLoaded) {
+    const QString path = dir.filePath(QStringLiteral("large.bin"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(200LL * 1024 * 1024)); // sparse: no disk used
+    }
+    const QString count = dir.filePath(QStringLiteral("count"));
+    const QString program =
+        script(QStringLiteral("counts"), "wc -c > '" + count.toLocal8Bit() + "'");
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    ASSERT_TRUE(
+        SendmailTransport(program, 120s)
+            .send({{QStringLiteral("a@x.fr")}, QStringLiteral("s"), QStringLiteral("b"), path}));
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    QFile counted(count);
+    ASSERT_TRUE(counted.open(QIODevice::ReadOnly));
+    EXPECT_GT(counted.readAll().trimmed().toLongLong(), 200LL * 1024 * 1024 * 4 / 3)
+        << "the whole attachment went through, base64-encoded";
+    const long grownKiB = after.ru_maxrss - before.ru_maxrss;
+    EXPECT_LT(grownKiB, 64 * 1024) << "peak memory grew by " << grownKiB << " KiB";
+}
+
+} // namespace
