@@ -1,0 +1,222 @@
+// Form1 with fake seams: start-up, selection, refresh, tray activations, close, about window.
+#include "spoolet/form1.h"
+#include "spoolet/form2.h"
+#include "spoolet/status_texts.h"
+#include "spoolet/tests/fake_spooler.h"
+#include "spoolet/tests/fake_ui.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace spoolet {
+namespace {
+
+using Activation = TrayIcon::Activation;
+
+class Form1Test : public ::testing::Test {
+protected:
+    Form1Test() {
+        profile.addPrinter(QStringLiteral("A"), QStringLiteral("drvA,portA,15,45"));
+        profile.addPrinter(QStringLiteral("B"), QStringLiteral("driver,port,15,45"));
+        profile.addPrinter(QStringLiteral("C"), QStringLiteral("drvC,portC"));
+        profile.addPrinter(QStringLiteral("D"), QStringLiteral("nocomma"));
+        profile.keys[QStringLiteral("PrinterPorts")].append(QStringLiteral("E")); // no value
+    }
+
+    std::unique_ptr<Form1> make() {
+        return std::make_unique<Form1>(profile, spooler, tray, opener);
+    }
+
+    void clickEntry(Form1& form, const QString& name) {
+        const auto items = form.List1->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        const QRect rect = form.List1->visualItemRect(items.front());
+        QTest::mouseClick(form.List1->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    testing::FakeProfileStore profile;
+    testing::FakeSpooler spooler;
+    testing::FakeTrayIcon tray;
+    testing::FakeUrlOpener opener;
+};
+
+TEST_F(Form1Test, StartsHiddenBehindItsIconWithTheListAndEmptyTexts) {
+    const auto form = make();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(tray.adds, 1);
+    EXPECT_TRUE(tray.shown);
+    EXPECT_EQ(tray.tip, QStringLiteral("Spoolet"));
+    EXPECT_FALSE(tray.iconNull);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Spoolet."));
+    EXPECT_EQ(form->size(), QSize(609, 287));
+
+    ASSERT_EQ(form->List1->count(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(form->List1->item(i)->text(), QString(QChar(u'A' + i)));
+    EXPECT_EQ(form->List1->currentRow(), -1);
+    EXPECT_EQ(form->List1->toolTip(), QStringLiteral("Choisir une imprimante"));
+
+    EXPECT_EQ(form->Text1->text(), QString());
+    EXPECT_EQ(form->Text2->toPlainText(), QString());
+    EXPECT_EQ(form->Text3->toPlainText(), QString());
+    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_EQ(form->Timer1->interval(), 500);
+    EXPECT_EQ(spooler.defaultCalls, 0) << "no check before a selection";
+
+    // The loader appends and returns the entry count.
+    QListWidget other;
+    other.addItem(QStringLiteral("kept"));
+    EXPECT_EQ(form->ProfileLoadWinIniList(&other, QStringLiteral("PrinterPorts")), 6);
+    EXPECT_EQ(form->ProfileLoadWinIniList(&other, QStringLiteral("Missing")), 6);
+}
+
+TEST_F(Form1Test, ASelectionWritesTheDefaultNotifiesStartsTheTimerAndHides) {
+    const auto form = make();
+    form->show();
+    clickEntry(*form, QStringLiteral("B"));
+    ASSERT_EQ(profile.writes.size(), 1u);
+    EXPECT_EQ(profile.writes[0].section, QStringLiteral("windows"));
+    EXPECT_EQ(profile.writes[0].key, QStringLiteral("Device"));
+    EXPECT_EQ(profile.writes[0].value, QStringLiteral("B,driver,port"));
+    EXPECT_EQ(profile.notices, std::vector<QString>{QStringLiteral("windows")});
+    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_FALSE(form->isVisible());
+
+    // The same choice again writes and notifies anew.
+    form->show();
+    clickEntry(*form, QStringLiteral("B"));
+    EXPECT_EQ(profile.writes.size(), 2u);
+    EXPECT_EQ(profile.notices.size(), 2u);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(Form1Test, AnUnusableValueChangesNothingButHides) {
+    const auto form = make();
+    for (const char* name : {"C", "D", "E"}) {
+        form->show();
+        clickEntry(*form, QString::fromLatin1(name));
+        EXPECT_FALSE(form->isVisible()) << name;
+    }
+    EXPECT_TRUE(profile.writes.empty());
+    EXPECT_TRUE(profile.notices.empty());
+    EXPECT_FALSE(form->Timer1->isActive());
+}
+
+TEST_F(Form1Test, EachTickRewritesTheThreeBoxes) {
+    const auto form = make();
+    PrinterRecord alpha;
+    alpha.name = QStringLiteral("Alpha");
+    alpha.port = QStringLiteral("file:///dev/null");
+    spooler.printerAnswer.emplace<PrinterRecord>(alpha);
+    spooler.jobsAnswer = std::vector<JobRecord>{{5, 1, 0x8, std::nullopt}};
+
+    form->Timer1_Timer();
+    EXPECT_EQ(form->Text1->text(), QStringLiteral("Etat de l'imprimante"));
+    EXPECT_EQ(form->Text2->toPlainText(),
+              QStringLiteral("Etat de l'imprimante = prêt\nNom de l imprimante = Alpha\nNom du "
+                             "driver d imprimante =  \nip ou nom de l imrimante = "
+                             "file:///dev/null\n"));
+    EXPECT_EQ(form->Text3->toPlainText(),
+              QStringLiteral("Job ID = 5\nTotal Pages = 1\nSpooler  \n"));
+
+    spooler.jobsAnswer = std::vector<JobRecord>{};
+    form->Timer1_Timer();
+    EXPECT_EQ(form->Text3->toPlainText(), QStringLiteral("Pas de travail(s) impression!"));
+
+    spooler.current = {QStringLiteral("Alpha"), 1283};
+    form->Timer1_Timer();
+    EXPECT_EQ(form->Text1->text(), QStringLiteral("Cannot open printer Alpha, Error: 1283"));
+    EXPECT_EQ(form->Text2->toPlainText(), QString());
+    EXPECT_EQ(form->Text3->toPlainText(), QString());
+}
+
+TEST_F(Form1Test, TheTimerDrivesTheRefreshEveryHalfSecond) {
+    const auto form = make();
+    form->show();
+    clickEntry(*form, QStringLiteral("A"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spooler.defaultCalls >= 2; }, 5000));
+    EXPECT_EQ(form->Text1->text(), QStringLiteral("Etat de l'imprimante"));
+}
+
+TEST_F(Form1Test, OnlyTheRightButtonPressShowsTheWindow) {
+    const auto form = make();
+    for (const auto a : {Activation::Trigger, Activation::DoubleClick, Activation::MiddleClick,
+                         Activation::Unknown}) {
+        tray.activate(a);
+        EXPECT_FALSE(form->isVisible()) << static_cast<int>(a);
+    }
+    tray.activate(Activation::Context);
+    EXPECT_TRUE(form->isVisible());
+    tray.activate(Activation::Context);
+    tray.activate(Activation::Trigger);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->List1->count(), 5) << "the list is built once";
+}
+
+TEST_F(Form1Test, WithoutATrayTheWindowShowsAtStartUp) {
+    tray.trayAvailable = false;
+    const auto form = make();
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(Form1Test, ClosingRemovesTheIconAndStopsTheRefresh) {
+    const auto form = make();
+    form->show();
+    clickEntry(*form, QStringLiteral("B"));
+    ASSERT_TRUE(form->Timer1->isActive());
+    form->show();
+    form->close();
+    EXPECT_EQ(tray.removes, 1);
+    EXPECT_FALSE(tray.shown);
+    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(Form1Test, EmptyPrinterListStillShowsAndCloses) {
+    profile.keys.clear();
+    const auto form = make();
+    EXPECT_EQ(form->List1->count(), 0);
+    tray.activate(Activation::Context);
+    EXPECT_TRUE(form->isVisible());
+    form->close();
+    EXPECT_EQ(tray.removes, 1);
+}
+
+TEST_F(Form1Test, TheListsMenuOpensTheAboutWindowWhoseButtonOpensTheWebPage) {
+    const auto form = make();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    // The menu runs its own loop: pick its entry once it is up.
+    bool picked = false;
+    QTimer::singleShot(50, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || menu->actions().isEmpty())
+            return;
+        picked = true;
+        menu->actions().front()->trigger();
+        menu->close();
+    });
+    emit form->List1->customContextMenuRequested(QPoint(5, 5));
+    ASSERT_TRUE(picked);
+    Form2& about = form->about();
+    EXPECT_TRUE(about.isVisible());
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("Bonjour"));
+    EXPECT_EQ(about.Label5->text(), QStringLiteral("\" Spoolet \" "));
+    EXPECT_EQ(about.Label4->text(), QStringLiteral("par"));
+
+    QTest::mouseClick(about.label, Qt::LeftButton);
+    ASSERT_EQ(opener.opened.size(), 1u);
+    EXPECT_EQ(opener.opened[0], QUrl(about.label->text() + QStringLiteral("/")));
+    EXPECT_TRUE(about.isVisible()) << "the about window stays open";
+}
+
+} // namespace
+} // namespace spoolet
