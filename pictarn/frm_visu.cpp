@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <algorithm>
 
 namespace pictarn {
 
@@ -96,7 +97,12 @@ void FrmVisu::Form_Load() {
     // 7
     const double closeLeft = frameWidth - 1300;
     Command1->move(twipsToPixels(closeLeft), Command1->y());
-    CmdRenomeur->move(twipsToPixels(closeLeft - 1320), CmdRenomeur->y());
+    const double renamerLeft = closeLeft - 1320;
+    CmdRenomeur->move(twipsToPixels(renamerLeft), CmdRenomeur->y());
+    // On a narrow screen the path box gives way to the renamer's button.
+    if (120 + 10212 > renamerLeft - 105)
+        TxtChemin->resize(twipsToPixels(std::max(0.0, renamerLeft - 105 - 120)),
+                          TxtChemin->height());
     // 8
     TxtChemin->setText(
         ReadTxT(vorlane::fromWindowsPath(QStringLiteral("C:\\")), QStringLiteral("photo.txt"))

@@ -13,6 +13,10 @@ struct FitCase {
     double x, y, w, h;
 };
 
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.pw << "x" << c.ph;
+}
+
 std::string caseName(const ::testing::TestParamInfo<FitCase>& info) {
     return std::to_string(int(info.param.pw)) + "x" + std::to_string(int(info.param.ph));
 }
