@@ -1,0 +1,191 @@
+// The CUPS profile and spooler, and Form1 on them, against a private cupsd.
+#include "spoolet/cups_profile_store.h"
+#include "spoolet/cups_spooler.h"
+#include "spoolet/form1.h"
+#include "spoolet/tests/fake_ui.h"
+#include "testing/cups_scheduler.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <cups/cups.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace spoolet {
+namespace {
+
+using vorlane::testing::CupsScheduler;
+using vorlane::testing::ScopedEnvironment;
+
+// One scheduler for the suite: libcups reads CUPS_SERVERROOT and HOME once
+// per thread, so they are set before the first libcups call and kept.
+class CupsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!CupsScheduler::installed())
+            return;
+        scheduler = new CupsScheduler();
+        environment =
+            new ScopedEnvironment(scheduler->clientEnvironment(), scheduler->unsetEnvironment());
+        cupsSetServer(nullptr); // forget any server libcups has seen
+        scheduler->addQueue("Alpha");
+        scheduler->addQueue("Beta");
+        scheduler->disable("Beta");
+        scheduler->queueJob("Beta", "hello\n");
+        scheduler->queueJob("Beta", "again\n", "Deux");
+    }
+
+    static void TearDownTestSuite() {
+        delete environment;
+        environment = nullptr;
+        delete scheduler;
+        scheduler = nullptr;
+        cupsSetServer(nullptr);
+    }
+
+    void SetUp() override {
+        if (!scheduler)
+            GTEST_SKIP() << "cupsd is not installed";
+        scheduler->start(); // a test that stopped it may have failed half-way
+    }
+
+    // No user default: the lpoptions files are where libcups looks for one.
+    void forgetDefault() {
+        std::filesystem::remove(scheduler->home() + "/.cups/lpoptions");
+        std::filesystem::remove(scheduler->folder() + "/lpoptions");
+    }
+
+    // The job blocks of pending jobs, as Text3 shows them.
+    static QString blocksFor(const std::vector<int>& ids) {
+        QString text;
+        for (int id : ids)
+            text += QStringLiteral("Job ID = %1\nTotal Pages = 0\nPrêt!  \n\n").arg(id);
+        return text;
+    }
+
+    static inline CupsScheduler* scheduler = nullptr;
+    static inline ScopedEnvironment* environment = nullptr;
+
+    CupsProfileStore profile;
+    CupsSpooler spooler;
+    testing::FakeTrayIcon tray;
+    testing::FakeUrlOpener opener;
+};
+
+TEST_F(CupsTest, PrinterPortsListsTheQueuesAndDeviceSetsTheUsersDefault) {
+    EXPECT_EQ(profile.keyNames(QStringLiteral("PrinterPorts")),
+              (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+    EXPECT_TRUE(profile.keyNames(QStringLiteral("windows")).isEmpty());
+    EXPECT_EQ(profile.value(QStringLiteral("PrinterPorts"), QStringLiteral("Beta")),
+              QStringLiteral("cups,file:///dev/null,15,45"));
+    EXPECT_EQ(profile.value(QStringLiteral("PrinterPorts"), QStringLiteral("Nope")), std::nullopt);
+
+    profile.write(QStringLiteral("windows"), QStringLiteral("Device"),
+                  QStringLiteral("Beta,cups,file:///dev/null"));
+    EXPECT_EQ(scheduler->defaultDestination(), "Beta");
+    EXPECT_EQ(spooler.defaultPrinter().name, QStringLiteral("Beta"));
+    profile.write(QStringLiteral("windows"), QStringLiteral("Device"),
+                  QStringLiteral("Alpha,cups,file:///dev/null"));
+    EXPECT_EQ(scheduler->defaultDestination(), "Alpha");
+
+    // An unknown destination changes nothing.
+    profile.write(QStringLiteral("windows"), QStringLiteral("Device"),
+                  QStringLiteral("Nope,cups,file:///dev/null"));
+    EXPECT_EQ(scheduler->defaultDestination(), "Alpha");
+}
+
+TEST_F(CupsTest, AChoiceInTheWindowSetsTheDefaultAndTheTickShowsTheDisabledQueue) {
+    Form1 form(profile, spooler, tray, opener);
+    ASSERT_EQ(form.List1->count(), 2);
+    EXPECT_EQ(form.List1->item(0)->text(), QStringLiteral("Alpha"));
+    EXPECT_EQ(form.List1->item(1)->text(), QStringLiteral("Beta"));
+
+    form.List1->setCurrentRow(1);
+    form.List1_Click();
+    EXPECT_EQ(scheduler->defaultDestination(), "Beta");
+    EXPECT_TRUE(form.Timer1->isActive());
+
+    form.Timer1_Timer();
+    EXPECT_EQ(form.Text1->text(), QStringLiteral("Etat de l'imprimante"));
+    const QString printer = form.Text2->toPlainText();
+    EXPECT_TRUE(printer.startsWith(QStringLiteral("Printer Status = Pause  \n")))
+        << printer.toStdString();
+    EXPECT_TRUE(printer.contains(QStringLiteral("\nNom de l imprimante = Beta\n")));
+    EXPECT_TRUE(printer.contains(QStringLiteral("\nNom du driver d imprimante = ")));
+    EXPECT_TRUE(
+        printer.endsWith(QStringLiteral("\nip ou nom de l imrimante = file:///dev/null\n")));
+
+    const std::vector<int> ids = scheduler->jobIds("Beta");
+    ASSERT_EQ(ids.size(), 2u);
+    // Pending jobs of a stopped queue carry no reason: each reads as ready.
+    EXPECT_EQ(form.Text3->toPlainText(), blocksFor(ids));
+}
+
+TEST_F(CupsTest, AnIdleQueueWithoutJobs) {
+    profile.write(QStringLiteral("windows"), QStringLiteral("Device"),
+                  QStringLiteral("Alpha,cups,file:///dev/null"));
+    QString printerStr, jobStr;
+    Form1 form(profile, spooler, tray, opener);
+    EXPECT_EQ(form.CheckPrinter(printerStr, jobStr), QStringLiteral("Etat de l'imprimante"));
+    EXPECT_TRUE(printerStr.startsWith(QStringLiteral("Etat de l'imprimante = prêt\r\n")));
+    EXPECT_EQ(jobStr, QStringLiteral("Pas de travail(s) impression!"));
+}
+
+TEST_F(CupsTest, NoDefaultAndUnknownQueues) {
+    forgetDefault();
+    EXPECT_EQ(scheduler->defaultDestination(), "");
+    const DefaultPrinter none = spooler.defaultPrinter();
+    EXPECT_EQ(none.name, std::nullopt);
+    EXPECT_EQ(none.error, std::nullopt);
+
+    Form1 form(profile, spooler, tray, opener);
+    form.Timer1_Timer();
+    EXPECT_EQ(form.Text1->text(), QStringLiteral("Aucune imprimante par défaut."));
+    EXPECT_EQ(form.Text2->toPlainText(), QString());
+
+    const PrinterAnswer missing = spooler.printer(QStringLiteral("Nope"));
+    ASSERT_TRUE(std::holds_alternative<SpoolerFailure>(missing));
+    EXPECT_EQ(std::get<SpoolerFailure>(missing).step, SpoolerStep::Open);
+    EXPECT_EQ(std::get<SpoolerFailure>(missing).error, IPP_STATUS_ERROR_NOT_FOUND);
+}
+
+TEST_F(CupsTest, CredentialsInADeviceUriAreNeverShown) {
+    scheduler->addQueue("Gamma", "ipp://someone:secret@127.0.0.1:1/ipp/print");
+    const auto value = profile.value(QStringLiteral("PrinterPorts"), QStringLiteral("Gamma"));
+    ASSERT_TRUE(value);
+    EXPECT_FALSE(value->contains(QStringLiteral("secret"))) << value->toStdString();
+    EXPECT_FALSE(value->contains(QStringLiteral("someone"))) << value->toStdString();
+    const PrinterAnswer gamma = spooler.printer(QStringLiteral("Gamma"));
+    ASSERT_TRUE(std::holds_alternative<PrinterRecord>(gamma));
+    const auto& port = std::get<PrinterRecord>(gamma).port;
+    ASSERT_TRUE(port);
+    EXPECT_EQ(*port, QStringLiteral("ipp://127.0.0.1:1/ipp/print"));
+    EXPECT_EQ(scheduler->run({"lpadmin", "-x", "Gamma"}).exitCode, 0);
+}
+
+TEST_F(CupsTest, AStoppedSchedulerShowsAnErrorAndTheNextTickAfterARestartRecovers) {
+    profile.write(QStringLiteral("windows"), QStringLiteral("Device"),
+                  QStringLiteral("Beta,cups,file:///dev/null"));
+    Form1 form(profile, spooler, tray, opener);
+    form.Timer1_Timer();
+    ASSERT_EQ(form.Text1->text(), QStringLiteral("Etat de l'imprimante"));
+
+    scheduler->stop();
+    form.Timer1_Timer();
+    EXPECT_EQ(form.Text1->text(), QStringLiteral("Cannot open printer Beta, Error: %1")
+                                      .arg(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE));
+    EXPECT_EQ(form.Text2->toPlainText(), QString());
+    EXPECT_EQ(form.Text3->toPlainText(), QString());
+
+    scheduler->start();
+    form.Timer1_Timer();
+    EXPECT_EQ(form.Text1->text(), QStringLiteral("Etat de l'imprimante"));
+    EXPECT_TRUE(form.Text2->toPlainText().contains(QStringLiteral("Nom de l imprimante = Beta")));
+    EXPECT_EQ(form.Text3->toPlainText().count(QStringLiteral("Job ID = ")), 2)
+        << "held jobs survive the restart";
+}
+
+} // namespace
+} // namespace spoolet
