@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <algorithm>
 
 namespace pictarn {
 namespace {
@@ -73,6 +74,12 @@ FrmRenomer::FrmRenomer(FileSystem& files, vorlane::MessageBox& messages, QWidget
     Command4->setGeometry(twipsRect(120, 5880, 1455, 375));
     Check1 = new QCheckBox(QStringLiteral("Supprimer l'extension"), this);
     Check1->setGeometry(twipsRect(120, 5400, 1935, 375));
+
+    // The widths were chosen for a narrower font than this system's: let a
+    // caption take the room it needs instead of being cut.
+    for (QWidget* caption :
+         std::initializer_list<QWidget*>{Label4, Option1[0], Option1[1], Label1, Label2, Check1})
+        caption->resize(std::max(caption->width(), caption->sizeHint().width()), caption->height());
 
     QWidget* order[] = {Drive1, Dir1,     File1,    Option1[0], Option1[1], deb,
                         fin,    Command3, Command1, Command2,   Command4,   Check1};

@@ -62,6 +62,9 @@ FrmVisu::FrmVisu(FileSystem& files, PictureLoader& pictures, vorlane::MessageBox
     connect(DD, &QComboBox::currentIndexChanged, this, &FrmVisu::DD_Change);
     connect(Dos, &FolderList::pathChanged, this, &FrmVisu::Dos_Change);
     connect(Fi, &QListWidget::itemClicked, this, &FrmVisu::Fi_Click);
+    // Arrow keys in the file list browse the pictures as clicks do.
+    connect(Fi, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem* current) { Fi_Click(current); });
     connect(TxtChemin, &QLineEdit::textChanged, this, &FrmVisu::TxtChemin_Change);
     connect(Command1, &QPushButton::clicked, this, &FrmVisu::Command1_Click);
     connect(CmdRenomeur, &QPushButton::clicked, this, &FrmVisu::AfficheRenomeur);

@@ -149,6 +149,12 @@ TEST_F(FrmVisuTest, FileListShowsPicturesAndAClickShowsOne) {
     EXPECT_EQ(w->TxtChemin->text(), root() + "/IMG_1.JPG");
     clickFile(*w, "x.jpg");
     EXPECT_EQ(w->TxtChemin->text(), at("photos/x.jpg"));
+    write("photos/y.jpg", jpeg);
+    w->Dos->setPath(at("photos"));
+    w->Fi->setFocus();
+    QTest::keyClick(w->Fi, Qt::Key_Down);
+    QTest::keyClick(w->Fi, Qt::Key_Down);
+    EXPECT_EQ(w->TxtChemin->text(), at("photos/y.jpg"));
 
     // The chain leads back up.
     const auto up = w->Dos->findItems(QDir(rootDir.path()).dirName(), Qt::MatchEndsWith);
