@@ -131,7 +131,9 @@ bool FrmVisu::event(QEvent* event) {
 }
 
 bool FrmVisu::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == renomeur_ && event->type() == QEvent::WindowActivate)
+    // qobject_cast rather than a comparison with renomeur_: the filter also
+    // sees events while the renamer is being destroyed.
+    if (event->type() == QEvent::WindowActivate && qobject_cast<FrmRenomer*>(watched))
         otherWindowWasActive_ = true;
     return QWidget::eventFilter(watched, event);
 }
