@@ -85,10 +85,16 @@ XorgDummy::XorgDummy(int depth, std::vector<std::string> modes) {
     folder_ = name;
     const std::string conf = folder_ + "/xorg.conf";
     std::ofstream(conf) << config(depth, modes);
+    // Xorg takes only a relative -config path from a user other than root:
+    // a small launcher runs it from the fixture's folder (and execs, so the
+    // process id stays the server's).
+    const std::string launcher = folder_ + "/xorg";
+    std::ofstream(launcher) << "#!/bin/sh\ncd \"$(dirname \"$0\")\" && exec Xorg \"$@\"\n";
+    fs::permissions(launcher, fs::perms::owner_all);
     try {
         server_ = std::make_unique<XServer>(
-            std::vector<std::string>{"Xorg", "-config", conf, "-logfile", folder_ + "/xorg.log",
-                                     "-noreset", "-nolisten", "tcp"},
+            std::vector<std::string>{launcher, "-config", "xorg.conf", "-logfile",
+                                     folder_ + "/xorg.log", "-noreset", "-nolisten", "tcp"},
             folder_ + "/xorg.out");
     } catch (...) {
         // Keep the logs where a failing run can be examined.
