@@ -1,2 +1,95 @@
-// Test fixture: a tray host (trayer) on an Xvfb display.
+// trayer on Xvfb, and finding and clicking an embedded icon with xdotool.
 #include "testing/tray_host.h"
+
+#include <sstream>
+#include <stdexcept>
+#include <unistd.h>
+#include <vector>
+
+namespace vorlane::testing {
+namespace {
+
+bool onPath(const char* program) {
+    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
+        if (access((std::string(dir) + "/" + program).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+// An embedded icon is as tall as the panel (24) or a little less.
+constexpr int kLargestIcon = 48;
+
+} // namespace
+
+bool TrayHost::installed() {
+    return onPath("Xvfb") && onPath("trayer") && onPath("xdotool");
+}
+
+TrayHost::TrayHost() {
+    ProcessOptions options(
+        {"trayer", "--edge", "top", "--align", "left", "--widthtype", "request", "--height", "24"},
+        {displayEnv()});
+    options.stdoutPath = artifactPath("trayer.log");
+    options.stderrPath = options.stdoutPath;
+    trayer_ = std::make_unique<ChildProcess>(options);
+    if (!waitForWindowClass(display(), "trayer", std::chrono::seconds(15))) {
+        trayer_->stop();
+        throw std::runtime_error("trayer did not come up; see " + options.stdoutPath);
+    }
+}
+
+TrayHost::~TrayHost() {
+    if (trayer_)
+        trayer_->stop();
+    x_.stop();
+}
+
+std::optional<unsigned long> TrayHost::waitForIcon(const std::string& programClass,
+                                                   std::chrono::milliseconds timeout) {
+    std::optional<unsigned long> icon;
+    waitUntil(
+        [&] {
+            const auto r =
+                runCommand({"xdotool", "search", "--onlyvisible", "--class", programClass},
+                           {displayEnv()}, std::chrono::seconds(5));
+            std::istringstream ids(r.out);
+            unsigned long id = 0;
+            while (ids >> id) {
+                const auto g = windowGeometry(display(), id);
+                // Inside the panel along the top edge, and icon-sized.
+                if (g && g->width > 0 && g->width <= kLargestIcon && g->height > 0 &&
+                    g->height <= kLargestIcon && g->y < kLargestIcon) {
+                    icon = id;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeout);
+    return icon;
+}
+
+bool TrayHost::onWindow(unsigned long window, const std::string& action, int button) {
+    const auto g = windowGeometry(display(), window);
+    if (!g)
+        return false;
+    const auto r =
+        runCommand({"xdotool", "mousemove", std::to_string(g->x + g->width / 2),
+                    std::to_string(g->y + g->height / 2), action, std::to_string(button)},
+                   {displayEnv()}, std::chrono::seconds(5));
+    return r.exitCode == 0;
+}
+
+bool TrayHost::press(unsigned long window, int button) {
+    return onWindow(window, "mousedown", button);
+}
+
+bool TrayHost::release(unsigned long window, int button) {
+    return onWindow(window, "mouseup", button);
+}
+
+bool TrayHost::click(unsigned long window, int button) {
+    return onWindow(window, "click", button);
+}
+
+} // namespace vorlane::testing

@@ -1,0 +1,108 @@
+// spoolet as a user meets it: under Xvfb with a tray host and a private cupsd,
+// driven with xdotool through its tray icon and its window.
+#include "testing/cups_scheduler.h"
+#include "testing/tray_host.h"
+#include "testing/x_display.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+using namespace vorlane::testing;
+using namespace std::chrono_literals;
+
+constexpr int kLeft = 1, kRight = 3;
+const char* const kCaption = "^Spoolet\\.$";
+
+// The program's windows and the pointer, for failure messages.
+std::string describeWindows(const TrayHost& host) {
+    return runCommand({"sh", "-c",
+                       "for w in $(xdotool search --class spoolet); do xwininfo -id $w | "
+                       "grep -E 'Window id|Map State|geometry'; done; xdotool getmouselocation"},
+                      {host.displayEnv()})
+        .out;
+}
+
+bool formVisible(const std::string& display, std::chrono::milliseconds wait) {
+    return waitForWindow(display, kCaption, wait).has_value();
+}
+
+TEST(SpooletTray, TheRightPressShowsTheWindowAChoiceSetsTheDefaultAndClosingEndsTheProgram) {
+    if (!CupsScheduler::installed() || !TrayHost::installed())
+        GTEST_SKIP() << "cupsd, Xvfb, trayer or xdotool is missing";
+    CupsScheduler cups;
+    cups.addQueue("Alpha");
+    cups.addQueue("Beta");
+    cups.disable("Beta");
+    cups.queueJob("Beta", "hello\n");
+    cups.queueJob("Beta", "again\n", "Deux");
+    TrayHost host;
+
+    const std::filesystem::path runtime = cups.folder() + "/runtime";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    ProcessOptions options({binFolder() + "/spoolet"}, cups.clientEnvironment());
+    options.setEnv.push_back(host.displayEnv());
+    options.setEnv.push_back("QT_QPA_PLATFORM=xcb");
+    options.setEnv.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+    options.unsetEnv = cups.unsetEnvironment();
+    options.stderrPath = artifactPath("spoolet-tray.log");
+    ChildProcess spoolet(options);
+
+    const auto icon = host.waitForIcon("spoolet");
+    ASSERT_TRUE(icon) << "no icon in the tray";
+    EXPECT_FALSE(formVisible(host.display(), 1s)) << "the window starts hidden";
+
+    ASSERT_TRUE(host.click(*icon, kLeft));
+    EXPECT_FALSE(formVisible(host.display(), 1500ms)) << "a left click shows nothing";
+
+    ASSERT_TRUE(host.press(*icon, kRight));
+    const auto form = waitForWindow(host.display(), kCaption, 10s);
+    ASSERT_TRUE(form) << "the right press shows the window";
+    host.release(*icon, kRight);
+
+    // The first entry, then the second.
+    const auto g = windowGeometry(host.display(), *form);
+    ASSERT_TRUE(g);
+    ASSERT_EQ(runCommand({"xdotool", "mousemove", std::to_string(g->x + 20),
+                          std::to_string(g->y + 6), "click", "1"},
+                         {host.displayEnv()})
+                  .exitCode,
+              0);
+    EXPECT_TRUE(waitUntil([&] { return cups.defaultDestination() == "Alpha"; }, 10s));
+    EXPECT_TRUE(waitUntil([&] { return !formVisible(host.display(), 0ms); }, 10s))
+        << "a choice hides the window";
+
+    ASSERT_TRUE(host.press(*icon, kRight));
+    host.release(*icon, kRight);
+    ASSERT_TRUE(formVisible(host.display(), 10s)) << describeWindows(host);
+    // Rows are about 20 pixels high in the list's 12-point font.
+    ASSERT_EQ(runCommand({"xdotool", "mousemove", std::to_string(g->x + 20),
+                          std::to_string(g->y + 30), "click", "1"},
+                         {host.displayEnv()})
+                  .exitCode,
+              0);
+    EXPECT_TRUE(waitUntil([&] { return cups.defaultDestination() == "Beta"; }, 10s));
+
+    // Shown again with the monitor running: the picture is for a person to look at.
+    ASSERT_TRUE(waitUntil([&] { return !formVisible(host.display(), 0ms); }, 10s));
+    ASSERT_TRUE(host.press(*icon, kRight));
+    host.release(*icon, kRight);
+    ASSERT_TRUE(formVisible(host.display(), 10s)) << describeWindows(host);
+    std::this_thread::sleep_for(1200ms); // a few refreshes
+    EXPECT_TRUE(grabWindow(host.display(), *form, artifactPath("spoolet-window.png")));
+
+    // The close box: the icon goes and the program ends, with the timer running.
+    ASSERT_EQ(runCommand({binFolder() + "/spoolet_close_window", std::to_string(*form)},
+                         {host.displayEnv()})
+                  .exitCode,
+              0);
+    const auto status = spoolet.waitFor(10s);
+    ASSERT_TRUE(status) << "spoolet still runs after its window was closed";
+    EXPECT_EQ(ChildProcess::exitCode(*status), 0);
+    EXPECT_FALSE(host.waitForIcon("spoolet", 500ms));
+}
+
+} // namespace
