@@ -4,8 +4,11 @@
 #include "testing/tray_host.h"
 #include "testing/x_display.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -23,6 +26,26 @@ std::string describeWindows(const TrayHost& host) {
                        "grep -E 'Window id|Map State|geometry'; done; xdotool getmouselocation"},
                       {host.displayEnv()})
         .out;
+}
+
+// Under LeakSanitizer: libdbus keeps the buffer of Qt's failed look for a
+// session bus until exit. The run's own suppressions still apply.
+std::string leakOptions(const std::string& folder) {
+    const char* options = std::getenv("LSAN_OPTIONS");
+    std::string text = options ? options : "";
+    std::string suppressions;
+    const std::string key = "suppressions=";
+    if (const auto at = text.find(key); at != std::string::npos) {
+        const auto end = text.find(':', at);
+        std::ifstream original(text.substr(at + key.size(), end - at - key.size()));
+        std::stringstream content;
+        content << original.rdbuf();
+        suppressions = content.str();
+        text.erase(at, end == std::string::npos ? std::string::npos : end - at + 1);
+    }
+    const std::string path = folder + "/lsan.supp";
+    std::ofstream(path) << suppressions << "\nleak:libdbus-1.so\n";
+    return "LSAN_OPTIONS=" + text + (text.empty() || text.back() == ':' ? "" : ":") + key + path;
 }
 
 bool formVisible(const std::string& display, std::chrono::milliseconds wait) {
@@ -47,6 +70,7 @@ TEST(SpooletTray, TheRightPressShowsTheWindowAChoiceSetsTheDefaultAndClosingEnds
     options.setEnv.push_back(host.displayEnv());
     options.setEnv.push_back("QT_QPA_PLATFORM=xcb");
     options.setEnv.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+    options.setEnv.push_back(leakOptions(cups.folder()));
     options.unsetEnv = cups.unsetEnvironment();
     options.stderrPath = artifactPath("spoolet-tray.log");
     ChildProcess spoolet(options);
