@@ -48,8 +48,8 @@ Form2::Form2(UrlOpener& opener, QWidget* parent) : QWidget(parent, Qt::Window), 
         makeLabel(this, QStringLiteral("\" Spoolet \" "), twipsRect(240, 360, 4215, 375), 12, true);
     Label4 = makeLabel(this, QStringLiteral("par"), twipsRect(2160, 960, 735, 375), 9.75, false);
     Label3 = makeLabel(this, QStringLiteral("Vorlane"), twipsRect(1680, 1440, 1335, 495), 12, true);
-    Label2 = makeLabel(this, QStringLiteral("contact@vorlane.example.org"),
-                       twipsRect(840, 2040, 4215, 495), 12, true);
+    Label2 = makeLabel(this, QStringLiteral("vorlane@example.org"), twipsRect(840, 2040, 4215, 495),
+                       12, true);
     label = new QPushButton(kWebAddress, this);
     label->setGeometry(twipsRect(960, 2640, 2895, 375));
     label->setFlat(true);
