@@ -1,0 +1,117 @@
+// sendora: the recipients come from Email.txt, the demo types a subject, a
+// message and an attachment path and presses Alt+E; the MTA delivers it.
+#include "demo/steps.h"
+#include "testing/child_process.h"
+#include "testing/local_mta.h"
+#include "testing/x_display.h"
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+namespace vorlane::demo {
+namespace {
+
+std::string headerLine(const std::string& message, const std::string& name) {
+    std::istringstream lines(message);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.rfind(name, 0) == 0)
+            return line;
+    return {};
+}
+
+// Types the text line by line: xdotool's own handling of line breaks is not
+// reliable, a Return key is.
+void typeText(const std::string& display, const std::string& text) {
+    std::istringstream lines(text);
+    std::string line;
+    bool first = true;
+    while (std::getline(lines, line)) {
+        if (!first)
+            xdo(display, {"key", "Return"});
+        first = false;
+        if (!line.empty())
+            xdo(display, {"type", "--delay", "5", line});
+    }
+}
+
+} // namespace
+
+bool runSendora(Sandbox& sandbox) {
+    // The window only accepts addresses with a domain, which the local MTA
+    // would send off the machine: the demo's sendmail hands every message to
+    // the MTA for one local mailbox instead, or keeps it in a file when the
+    // MTA cannot be used here.
+    std::unique_ptr<testing::LocalMailbox> mailbox;
+    const std::string captured = (sandbox.root() / "message.eml").string();
+    const auto relay = sandbox.root() / "demo-sendmail";
+    if (const auto why = testing::localMtaUnavailable()) {
+        std::printf("   MTA local indisponible (%s) : le message est gardé dans un fichier\n",
+                    why->c_str());
+        sandbox.writeFile(relay, "#!/bin/sh\ncat > '" + captured + "'\n");
+    } else {
+        mailbox = std::make_unique<testing::LocalMailbox>("vldemo");
+        sandbox.writeFile(relay, std::string("#!/bin/sh\nexec ") + testing::kSystemSendmail +
+                                     " -i -- " + mailbox->address() + "\n");
+    }
+    std::filesystem::permissions(relay, std::filesystem::perms::owner_all);
+    std::vector<std::string> env = sandbox.environment();
+    env.push_back("VORLANE_SENDMAIL=" + relay.string());
+
+    const std::string recipients = "claire.martin@vorlane.example;paul.durand@vorlane.example";
+    sandbox.writeFile(sandbox.root() / "vorlane" / "Email.txt", recipients);
+    const auto attachment = sandbox.root() / "documents" / "devis-décembre.txt";
+    sandbox.writeFile(attachment, "Devis n° 2026-12 : 3 postes, installation comprise.\n");
+    std::printf("   Email.txt : %s\n", recipients.c_str());
+
+    testing::XvfbServer x("1024x768x24");
+    env.push_back(x.displayEnv());
+    testing::ChildProcess sendora(testing::ProcessOptions({sandbox.program("sendora")}, env));
+    const unsigned long window =
+        waitForProgramWindow(x.display(), "^Envoi d'Emails via Outlook express !$");
+    sleepMs(300);
+
+    clickAtTwips(x.display(), window, 1000, 4620); // sSujet
+    typeText(x.display(), "Réunion de décembre");
+    clickAtTwips(x.display(), window, 3000, 6000); // sMessage
+    typeText(x.display(), "Bonjour,\nVoici le devis demandé.\nA bientôt.");
+    clickAtTwips(x.display(), window, 6000, 1350); // sPiece, inside Picture1
+    typeText(x.display(), attachment.string());
+    sleepMs(200);
+    screenshot(sandbox, x.display(), window, "sendora");
+
+    xdo(x.display(), {"key", "alt+e"});
+    std::optional<std::string> message;
+    if (mailbox) {
+        message = mailbox->waitForMessage();
+        if (message)
+            std::printf("   remis par le MTA local dans %s\n", mailbox->path().c_str());
+    } else {
+        testing::waitUntil(
+            [&] {
+                std::error_code ignored;
+                return std::filesystem::file_size(captured, ignored) > 0 &&
+                       !ignored;
+            },
+            std::chrono::seconds(20));
+        std::ifstream in(captured, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!text.str().empty())
+            message = text.str();
+    }
+    if (!message) {
+        std::printf("   ÉCHEC : aucun message remis\n");
+        return false;
+    }
+    std::printf("   %s\n", headerLine(*message, "To:").c_str());
+    std::printf("   %s\n", headerLine(*message, "Subject:").c_str());
+    const bool hasAttachment = message->find("filename") != std::string::npos;
+    std::printf("   pièce jointe : %s\n", hasAttachment ? "présente" : "ABSENTE");
+    return hasAttachment;
+}
+
+} // namespace vorlane::demo
