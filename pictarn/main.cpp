@@ -1,4 +1,5 @@
 // pictarn: the full-screen picture viewer, with its batch renamer.
+#include "common/program_icon.h"
 #include "common/qt_message_box.h"
 #include "pictarn/frm_visu.h"
 #include "pictarn/posix_file_system.h"
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(vorlane::programIcon(QStringLiteral("pictarn")));
     pictarn::PosixFileSystem files;
     pictarn::QtPictureLoader pictures;
     vorlane::QtMessageBox messages;
