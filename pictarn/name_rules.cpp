@@ -6,7 +6,7 @@
 namespace pictarn {
 namespace {
 
-int decimalDigits(qint64 value) {
+int decimalDigits(quint64 value) {
     int digits = 1;
     while (value >= 10) {
         value /= 10;
@@ -17,8 +17,10 @@ int decimalDigits(qint64 value) {
 
 } // namespace
 
+// Counted unsigned so that the largest count and position still get their
+// number (and a nonsensical negative one no overflow).
 int numberWidth(qint64 count) {
-    return decimalDigits(count + 1);
+    return count < 0 ? 1 : decimalDigits(quint64(count) + 1);
 }
 
 std::optional<QString> newFileName(const NameRuleInput& input) {
@@ -30,7 +32,8 @@ std::optional<QString> newFileName(const NameRuleInput& input) {
     if (input.functionCode == kFunctionRenommage) {
         body = hasDot ? input.name.left(lastDot) : input.name;
     } else if (input.functionCode == kFunctionNumerotation) {
-        const QString number = QString::number(input.position + 1);
+        const QString number = input.position < 0 ? QString::number(input.position + 1)
+                                                  : QString::number(quint64(input.position) + 1);
         const int width = numberWidth(input.count);
         body = QString(std::max<qsizetype>(0, width - number.size()), QLatin1Char('0')) + number;
     } else {

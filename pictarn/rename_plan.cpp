@@ -17,8 +17,11 @@ bool leavesTheFolder(const QString& text) {
     return text.contains(QLatin1Char('/')) || text.contains(QChar(u'\0'));
 }
 
+// The new name itself is checked too, not only the texts: whatever list the
+// run is given, no rename may leave the folder.
 bool isAllowedName(const QString& name) {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..");
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !leavesTheFolder(name);
 }
 
 QString reasonText(RenameResult reason) {

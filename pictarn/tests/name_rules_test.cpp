@@ -2,6 +2,7 @@
 #include "pictarn/name_rules.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using pictarn::NameRuleInput;
 using pictarn::newFileName;
@@ -47,6 +48,11 @@ TEST(NewFileName, BuildsTheNameFromItsParts) {
         {"99 files: three digits", input("a.jpg", 98, 99, "0", "", "", false), "099.jpg"},
         {"beyond 256 entries", input("a.jpg", 299, 300, "0", "", "", false), "300.jpg"},
         {"position 1000 of 5000", input("a.jpg", 999, 5000, "0", "n", "", false), "n1000.jpg"},
+        // Found by fuzzing: position + 1 and count + 1 overflowed at the top of the range.
+        {"largest position and count",
+         input("a.jpg", std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max(), "0",
+               "", "", false),
+         "9223372036854775808.jpg"},
     };
     for (const NameCase& c : cases) {
         const auto name = newFileName(c.input);
@@ -66,7 +72,8 @@ TEST(NewFileName, WidthComesFromCountPlusOne) {
                                              {998, 3},
                                              {999, 4},
                                              {99999, 6},
-                                             {1'000'000'000'000, 13}};
+                                             {1'000'000'000'000, 13},
+                                             {std::numeric_limits<qint64>::max(), 19}};
     for (const auto& [count, width] : widths)
         EXPECT_EQ(numberWidth(count), width) << count;
 }

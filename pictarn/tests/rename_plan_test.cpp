@@ -105,6 +105,18 @@ TEST(PlanRun, NamesTheSystemCannotTakeStopTheWholeRun) {
     }
 }
 
+TEST(PlanRun, ListedNamesThatWouldLeaveTheFolderStopTheRun) {
+    // Found by fuzzing: the texts were checked, the names they join were not.
+    for (const QString& odd : {QStringLiteral("sub/a.jpg"), QStringLiteral("a") + QChar(u'\0')}) {
+        RunRequest r = request(RunKind::All, "1", "x_", "");
+        r.names[5] = odd;
+        const RunPlan plan = planRun(r);
+        ASSERT_TRUE(plan.refusal) << qPrintable(odd);
+        EXPECT_EQ(plan.refusal->icon, Icon::Stop);
+        EXPECT_TRUE(plan.renames.empty());
+    }
+}
+
 TEST(PlanRun, NumbersComeFromThePositionInTheWholeList) {
     const RunPlan plan = planRun(request(RunKind::Selected, "0", "", "", only(4)));
     ASSERT_FALSE(plan.refusal);
