@@ -27,6 +27,12 @@ grep -qx 'MimeType=image/jpeg;image/bmp;' "$prefix/share/applications/pictarn.de
   fail "pictarn's entry does not offer JPEG and bitmap pictures"
 echo "install: ok"
 
+# Uninstalling by the manifest leaves nothing behind.
+xargs rm -f < "$build/install_manifest.txt"
+left=$(find "$prefix" -type f -o -type l)
+[[ -z $left ]] || fail "files left after uninstalling: $left"
+echo "uninstall: ok"
+
 (cd "$work" && cpack --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null)
 deb=$(ls "$work"/package/*.deb)
 info=$(dpkg-deb --info "$deb")

@@ -5,8 +5,10 @@ set(VORLANE_BIN "${CMAKE_INSTALL_PREFIX}/bin")
 foreach(entry pictarn sendora spoolet)
   configure_file(${VORLANE_PACKAGING_DIR}/${entry}.desktop.in
                  ${root}/share/applications/${entry}.desktop @ONLY)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_PREFIX}/share/applications/${entry}.desktop")
   message(STATUS "Installing: ${root}/share/applications/${entry}.desktop")
 endforeach()
 configure_file(${VORLANE_PACKAGING_DIR}/spoolet-autostart.desktop.in
                ${root}/share/vorlane/autostart/spoolet.desktop @ONLY)
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_PREFIX}/share/vorlane/autostart/spoolet.desktop")
 message(STATUS "Installing: ${root}/share/vorlane/autostart/spoolet.desktop")
