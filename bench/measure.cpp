@@ -1,14 +1,14 @@
-// Child processes measured with wait4(), so that the peak RSS is the child's own.
+// Child processes timed from fork to reaping; their peak RSS through time(1).
 #include "bench/measure.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
-#include <sys/resource.h>
+#include <fstream>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <stdexcept>
 
 extern char** environ;
 
@@ -54,12 +54,35 @@ Sample runProcess(const std::vector<std::string>& argv, const std::vector<std::s
     if (pid < 0)
         throw std::runtime_error("fork failed");
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
     Sample s;
     s.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    s.peakRssKb = usage.ru_maxrss;
     s.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return s;
+}
+
+Sample runMeasuringMemory(const std::vector<std::string>& argv,
+                          const std::vector<std::string>& setEnv) {
+    char pattern[] = "/tmp/vorlane-bench-rss-XXXXXX";
+    const int fd = mkstemp(pattern);
+    if (fd < 0)
+        throw std::runtime_error("cannot make a file for /usr/bin/time");
+    close(fd);
+    std::vector<std::string> timed{"/usr/bin/time", "-f", "%M", "-o", pattern};
+    timed.insert(timed.end(), argv.begin(), argv.end());
+    Sample s = runProcess(timed, setEnv);
+    s.seconds = 0;
+    std::ifstream in(pattern);
+    // time(1) writes a "Command exited with non-zero status" line first then.
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!line.empty())
+            last = line;
+    unlink(pattern);
+    s.peakRssKb = std::atol(last.c_str());
+    if (s.peakRssKb <= 0 && s.exitCode == 0)
+        throw std::runtime_error("/usr/bin/time gave no peak RSS");
     return s;
 }
 

@@ -16,9 +16,17 @@ struct Sample {
 };
 
 // Runs argv to its end with extra "NAME=value" settings; stdout and stderr go to /dev/null
-// unless a path is given.
+// unless a path is given. Wall time and exit code only: see runMeasuringMemory.
 Sample runProcess(const std::vector<std::string>& argv, const std::vector<std::string>& setEnv = {},
                   const std::string& stdoutPath = "/dev/null");
+
+// Runs argv to its end and gives its peak RSS and exit code (seconds not
+// measured). A child forked from this process would start with this
+// process's pages counted, and Linux keeps that high-water mark across exec;
+// so the program is started by /usr/bin/time, a small fresh process whose
+// own child's wait4 figure is the program's alone.
+Sample runMeasuringMemory(const std::vector<std::string>& argv,
+                          const std::vector<std::string>& setEnv = {});
 
 // Times fn() in this process.
 Sample timeCall(const std::function<void()>& fn);

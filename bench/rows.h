@@ -17,5 +17,10 @@ struct Options {
 };
 
 std::vector<Row> windowStartRows(const Options& options);
+std::vector<Row> pictureRows(const Options& options); // needs a QApplication
+std::vector<Row> screenSwitchRows(const Options& options);
+std::vector<Row> printerTickRows(const Options& options);
+std::vector<Row> mailRows(const Options& options);
+std::vector<Row> renameRows(const Options& options); // needs a QApplication
 
 } // namespace vorlane::bench

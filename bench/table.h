@@ -2,19 +2,24 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorlane::bench {
 
 struct Row {
+    Row() = default;
+    Row(std::string name_, std::string unit_, double bound_)
+        : name(std::move(name_)), unit(std::move(unit_)), bound(bound_) {}
+
     std::string name;
     double ours = 0;
     double peer = 0;
-    std::string unit;  // "ms", "MB"
+    std::string unit; // "ms", "MB"
     // The goal as a bound on ours / peer: at most (or at least) `bound`.
     enum class Goal { AtMost, AtLeast } goal = Goal::AtMost;
     double bound = 1;
-    std::string note;  // e.g. an extra absolute goal, or why a row could not run
+    std::string note; // e.g. an extra absolute goal, or why a row could not run
     bool measured = true;
     bool extraHolds = true; // an absolute goal beside the ratio, when the row has one
 

@@ -3,14 +3,13 @@
 #include "bench/window_start.h"
 
 #include <X11/Xlib.h>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <memory>
 
 namespace vorlane::bench {
 
@@ -56,8 +55,8 @@ std::optional<double> secondsToFirstWindow(const std::string& display,
             XEvent event;
             XNextEvent(x.get(), &event);
             if (event.type == MapNotify && event.xmap.event == root)
-                seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-                              .count();
+                seconds =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
         if (!seconds) {
             pollfd p{fd, POLLIN, 0};

@@ -1,0 +1,17 @@
+// vorlane_bench_mail <sendmail> <attachment>: one EnvoiMail through the real
+// sendmail transport, so that the benchmark reads the hand-over's own peak memory.
+#include "sendora/app_mail.h"
+#include "sendora/sendmail_transport.h"
+
+#include <QString>
+
+int main(int argc, char** argv) {
+    if (argc != 3)
+        return 2;
+    sendora::SendmailTransport transport(QString::fromLocal8Bit(argv[1]), std::chrono::minutes(5));
+    const QString address = QStringLiteral("bench@localhost");
+    const bool sent = AppMail::EnvoiMail(
+        transport, address, address, QStringLiteral("Pièce jointe"),
+        QStringLiteral("Le fichier est joint.\n"), QString::fromLocal8Bit(argv[2]));
+    return sent ? 0 : 1;
+}

@@ -1,0 +1,22 @@
+// One picture shown the way the viewer shows it, painted synchronously.
+#include "bench/picture_screen.h"
+
+#include "pictarn/module_img.h"
+
+namespace vorlane::bench {
+
+PictureScreen::PictureScreen() {
+    box_.resize(kWidth, kHeight);
+    box_.show();
+}
+
+bool PictureScreen::show(const QString& path) {
+    if (!pictarn::AfficheImage(path, box_, -1, loader_))
+        return false;
+    // repaint() paints now, into the window's backing store, instead of on
+    // the next pass of the event loop.
+    box_.repaint();
+    return box_.hasPicture();
+}
+
+} // namespace vorlane::bench

@@ -1,0 +1,27 @@
+// The viewer's display path as the picture rows run it: AfficheImage into a
+// full-HD picture box, then the box painted.
+#pragma once
+
+#include "pictarn/picture_box.h"
+#include "pictarn/qt_picture_loader.h"
+
+#include <QString>
+
+namespace vorlane::bench {
+
+class PictureScreen {
+public:
+    static constexpr int kWidth = 1920;
+    static constexpr int kHeight = 1080;
+
+    PictureScreen(); // needs a QApplication
+    // Loads, fits and draws the picture, and paints the box at once. False
+    // when the picture could not be shown.
+    bool show(const QString& path);
+
+private:
+    pictarn::PictureBox box_;
+    pictarn::QtPictureLoader loader_;
+};
+
+} // namespace vorlane::bench

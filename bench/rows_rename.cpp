@@ -1,0 +1,102 @@
+// Batch rename: "Tout renommer" by numbering in the renamer window, in this
+// process, against Debian's perl rename doing the same renames.
+#include "bench/inputs.h"
+#include "bench/measure.h"
+#include "bench/rows.h"
+#include "pictarn/file_list.h"
+#include "pictarn/folder_list.h"
+#include "pictarn/frm_renomer.h"
+#include "pictarn/name_rules.h"
+#include "pictarn/posix_file_system.h"
+#include "testing/fakes/recording_message_box.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+#include <filesystem>
+
+namespace vorlane::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string numbered(const char* stem, int number, int width) {
+    std::string digits = std::to_string(number);
+    return stem + std::string(size_t(std::max(0, width - int(digits.size()))), '0') + digits +
+           ".jpg";
+}
+
+// img_0001.jpg ... in a fresh folder: numbered in list order, with the width
+// the renamer pads to, so that numbering gives photo_<same digits>.jpg.
+std::string makeFolder(const std::string& folder, int count) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const int width = pictarn::numberWidth(count);
+    for (int i = 1; i <= count; ++i)
+        touchFile(folder + "/" + numbered("img_", i, width));
+    return folder;
+}
+
+bool renamedAsExpected(const std::string& folder, int count) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    const int width = pictarn::numberWidth(count);
+    if (names.size() != size_t(count))
+        return false;
+    for (int i = 1; i <= count; ++i)
+        if (names[size_t(i - 1)] != numbered("photo_", i, width))
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::vector<Row> renameRows(const Options& options) {
+    const int count = options.quick ? 100 : 10000;
+    const int width = pictarn::numberWidth(count);
+    bool allRenamed = true;
+    int run = 0;
+
+    pictarn::PosixFileSystem files;
+    auto ours = [&] {
+        const std::string folder =
+            makeFolder(options.work + "/rename-" + std::to_string(++run), count);
+        vorlane::testing::RecordingMessageBox messages; // answers OK to the confirmation
+        pictarn::FrmRenomer window(files, messages);
+        window.show();
+        window.Dir1->setPath(QString::fromStdString(folder));
+        window.Option1[0]->click(); // Numérotation
+        window.deb->setText(QStringLiteral("photo_"));
+        allRenamed = allRenamed && window.File1->count() == count;
+        const Sample s = timeCall([&] { window.Command2->click(); });
+        allRenamed = allRenamed && renamedAsExpected(folder, count) && messages.calls.size() == 1;
+        fs::remove_all(folder);
+        return s;
+    };
+    auto peer = [&] {
+        const std::string folder =
+            makeFolder(options.work + "/rename-" + std::to_string(++run), count);
+        std::vector<std::string> argv{"rename", "s|/img_|/photo_|"};
+        for (int i = 1; i <= count; ++i)
+            argv.push_back(folder + "/" + numbered("img_", i, width));
+        const Sample s = runProcess(argv);
+        allRenamed = allRenamed && s.exitCode == 0 && renamedAsExpected(folder, count);
+        fs::remove_all(folder);
+        return s;
+    };
+    ours();
+    peer();
+    Row row("batch rename", "ms", 1.0);
+    row.ours = medianOf(options.repeats, ours).seconds * 1000;
+    row.peer = medianOf(options.repeats, peer).seconds * 1000;
+    row.measured = allRenamed;
+    row.note = std::to_string(count) + " files, peer: perl rename";
+    if (!allRenamed)
+        row.note = "a side did not rename every file as expected";
+    return {row};
+}
+
+} // namespace vorlane::bench
