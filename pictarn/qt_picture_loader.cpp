@@ -1,6 +1,8 @@
 // The real picture loader.
 #include "pictarn/qt_picture_loader.h"
 
+#include "pictarn/jpeg_header.h"
+
 #include <QFile>
 #include <QImageReader>
 #include <algorithm>
@@ -45,6 +47,10 @@ std::optional<LoadedPicture> QtPictureLoader::load(const QString& path, const QS
         return std::nullopt;
     }
 
+    const QByteArray head = file.read(kJpegHeadBytes);
+    if (!file.seek(0))
+        return std::nullopt;
+
     QImageReader reader(&file);
     reader.setAutoTransform(true);
     reader.setAllocationLimit(kAllocationLimitMiB);
@@ -52,7 +58,10 @@ std::optional<LoadedPicture> QtPictureLoader::load(const QString& path, const QS
     const QSize stored = reader.size();
     QSize upright;
     if (stored.isValid()) {
-        if (stored.isEmpty() || qint64(stored.width()) * stored.height() > kMaxPixels)
+        const qint64 maxPixels = reader.format() == "jpeg" && !isSingleScanJpeg(head)
+                                     ? kMaxWholeHeldJpegPixels
+                                     : kMaxPixels;
+        if (stored.isEmpty() || qint64(stored.width()) * stored.height() > maxPixels)
             return std::nullopt;
         const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
         upright = turned ? stored.transposed() : stored;

@@ -74,21 +74,103 @@ TEST_F(QtPictureLoaderTest, RefusesWhatIsNoLoadablePicture) {
     ASSERT_TRUE(writeBytes(path("huge.bmp"), bmpHeaderOnly(60000, 60000)));
     ASSERT_TRUE(writeBytes(path("wide.bmp"), bmpHeaderOnly(20000, 15000)));
     ASSERT_TRUE(writeBytes(path("huge.jpg"), withFrameSize(jpeg, 65000, 65000)));
+    ASSERT_TRUE(writeBytes(path("60000.jpg"), withFrameSize(jpeg, 60000, 60000)));
+    // Small on disk, but the decoder would hold 20000 x 20000 coefficients
+    // (over a gigabyte) to show it at any size.
+    const QByteArray progressive = encodeProgressive(filled(64, 48, Qt::red));
+    ASSERT_TRUE(writeBytes(path("progressive.jpg"), withFrameSize(progressive, 20000, 20000)));
+    ASSERT_TRUE(writeBytes(path("progressive60000.jpg"), withFrameSize(progressive, 60000, 60000)));
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.jpg"));
     // A pipe with no writer would block an ordinary open() for ever.
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.jpg")).constData(), 0600), 0);
 
-    const QString cases[] = {path("missing.jpg"),        QString(),
-                             path("a.jpg") + "\n",       path("a.jpg") + QChar(u'\0') + "x",
-                             path("text.jpg"),           path("empty.jpg"),
-                             path("header.jpg"),         path("huge.bmp"),
-                             path("wide.bmp"),           path("huge.jpg"),
-                             path("folder.jpg"),         path("pipe.jpg"),
-                             QStringLiteral("/dev/zero")};
+    const QString cases[] = {
+        path("missing.jpg"), QString(), path("a.jpg") + "\n", path("a.jpg") + QChar(u'\0') + "x",
+        path("text.jpg"), path("empty.jpg"), path("header.jpg"), path("huge.bmp"), path("wide.bmp"),
+        path("huge.jpg"), path("60000.jpg"), path("progressive.jpg"), path("progressive60000.jpg"),
+        path("folder.jpg"), path("pipe.jpg"), QStringLiteral("/dev/zero"),
+        // Past what the system takes as a path, and just below it.
+        dir.path() + "/" + QString(5000, 'p') + ".jpg",
+        dir.path() + "/" + QString(4000 - dir.path().size() - 5, 'p') + ".jpg"};
     for (const QString& p : cases)
         EXPECT_FALSE(loader.load(p, QSize(800, 600))) << p.toStdString();
     // The good one next to them still loads.
     EXPECT_TRUE(loader.load(path("a.jpg"), QSize(800, 600)));
+}
+
+TEST_F(QtPictureLoaderTest, ClaimedSizesWithinTheLimitsDecodeAtDisplaySize) {
+    // The data runs out long before the claimed size: what is there is shown,
+    // decoded no larger than the area.
+    const QByteArray jpeg = encode(gradient(64, 48), "JPEG");
+    ASSERT_TRUE(writeBytes(path("tall.jpg"), withFrameSize(jpeg, 20000, 20000)));
+    ASSERT_TRUE(writeBytes(path("prog.jpg"),
+                           withFrameSize(encodeProgressive(gradient(64, 48)), 4000, 3000)));
+    const std::pair<const char*, QSize> cases[] = {{"tall.jpg", {20000, 20000}},
+                                                   {"prog.jpg", {4000, 3000}}};
+    for (const auto& [name, natural] : cases) {
+        const auto picture = loader.load(path(name), QSize(800, 600));
+        ASSERT_TRUE(picture) << name;
+        EXPECT_EQ(picture->naturalSize, natural) << name;
+        EXPECT_LE(picture->image.width(), 800) << name;
+        EXPECT_LE(picture->image.height(), 600) << name;
+    }
+}
+
+TEST_F(QtPictureLoaderTest, TruncatedAndCorruptJpegsGiveAPictureOrNothing) {
+    const QByteArray jpeg = encode(gradient(400, 300), "JPEG", 90);
+    const QByteArray progressive = encodeProgressive(gradient(400, 300));
+    const int scan = jpeg.indexOf(QByteArray::fromHex("ffda"));
+    const int frame = jpeg.indexOf(QByteArray::fromHex("ffc0"));
+    const int tables = jpeg.indexOf(QByteArray::fromHex("ffc4"));
+    ASSERT_GT(scan, 0);
+    ASSERT_GT(frame, 0);
+    ASSERT_GT(tables, 0);
+    auto overwritten = [](QByteArray bytes, int at, const QByteArray& with) {
+        return bytes.replace(at, with.size(), with);
+    };
+    // Bytes of the scan data set to a fixed pattern that is no valid code.
+    QByteArray garbled = jpeg;
+    for (int i = scan + 20; i < garbled.size() - 2; i += 7)
+        garbled[i] = char(0xa5 ^ i);
+
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"a tenth", jpeg.left(jpeg.size() / 10)},
+        {"half", jpeg.left(jpeg.size() / 2)},
+        {"no end marker", jpeg.left(jpeg.size() - 2)},
+        {"header only", jpeg.left(scan + 2)},
+        {"progressive, half", progressive.left(progressive.size() / 2)},
+        {"progressive, first scans", progressive.left(progressive.size() / 5)},
+        {"garbled scan data", garbled},
+        {"zero width", withFrameSize(jpeg, 0, 300)},
+        {"no components", overwritten(jpeg, frame + 9, QByteArray(1, '\0'))},
+        {"255 components", overwritten(jpeg, frame + 9, QByteArray(1, char(0xff)))},
+        {"Huffman table damaged", overwritten(jpeg, tables + 5, QByteArray(16, char(0xff)))},
+        {"scan before the frame", jpeg.left(2) + jpeg.mid(scan)},
+        {"second image glued on", jpeg.left(jpeg.size() - 2) + jpeg},
+    };
+    for (const auto& [label, bytes] : cases) {
+        ASSERT_TRUE(writeBytes(path("damaged.jpg"), bytes)) << label;
+        const auto picture = loader.load(path("damaged.jpg"), QSize(200, 200));
+        if (picture) {
+            EXPECT_FALSE(picture->image.isNull()) << label;
+            EXPECT_LE(picture->image.width(), 200) << label;
+            EXPECT_LE(picture->image.height(), 200) << label;
+        }
+    }
+}
+
+TEST_F(QtPictureLoaderTest, PictureAtTheEndOfALongPathLoads) {
+    // Folders of 200 characters down to a path of 4000, which the system still takes.
+    QString folder = dir.path();
+    while (folder.size() < 4000 - 210)
+        folder += "/" + QString(200, 'd');
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + "/" + QString(4000 - folder.size() - 5, 'f') + ".jpg";
+    ASSERT_EQ(file.size(), 4000);
+    ASSERT_TRUE(writeBytes(file, encode(filled(30, 20, Qt::red), "JPEG")));
+    const auto picture = loader.load(file, QSize(800, 600));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->naturalSize, QSize(30, 20));
 }
 
 } // namespace

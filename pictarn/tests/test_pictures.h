@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 #include <QString>
 
@@ -50,9 +51,32 @@ inline QByteArray withExifOrientation(const QByteArray& jpeg, quint16 orientatio
     return jpeg.left(2) + app1 + jpeg.mid(2);
 }
 
-// A JPEG whose frame header claims width x height (the data stays small).
+// The same picture coded progressively: a scan per pass, not one in all.
+inline QByteArray encodeProgressive(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPEG");
+    writer.setProgressiveScanWrite(true);
+    writer.write(image);
+    return bytes;
+}
+
+// Something for a decoder to work on: colours changing across the picture.
+inline QImage gradient(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, (x ^ y) & 0xff));
+    return image;
+}
+
+// A JPEG whose frame header (baseline or progressive) claims width x height
+// (the data stays small).
 inline QByteArray withFrameSize(QByteArray jpeg, quint16 width, quint16 height) {
-    const int sof = jpeg.indexOf(QByteArray::fromHex("ffc0"));
+    int sof = jpeg.indexOf(QByteArray::fromHex("ffc0"));
+    if (sof < 0)
+        sof = jpeg.indexOf(QByteArray::fromHex("ffc2"));
     if (sof < 0)
         return {};
     // FFC0, length (2), precision (1), height (2), width (2)
