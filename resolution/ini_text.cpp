@@ -80,6 +80,15 @@ std::optional<KeyLine> keyLine(std::string_view line) {
     return KeyLine{trimmed(line.substr(0, eq)), trimmed(line.substr(eq + 1))};
 }
 
+// Ends the text's unended last line. A last line cut after its '\r' is
+// completed to "\r\n": another full line end would leave the '\r' in it.
+void endLastLine(std::string& text, std::string_view lineEnd) {
+    if (!text.empty() && text.back() == '\r')
+        text += '\n';
+    else
+        text += lineEnd;
+}
+
 bool fitsOneLine(std::string_view text) {
     return text.find_first_of("\r\n") == std::string_view::npos;
 }
@@ -88,6 +97,9 @@ bool fitsOneLine(std::string_view text) {
 
 std::optional<std::string> iniValue(std::string_view content, std::string_view section,
                                     std::string_view key) {
+    // Names are looked up as the writer stores them: without surrounding blanks.
+    section = trimmed(section);
+    key = trimmed(key);
     bool inSection = false;
     for (const Line& line : splitLines(content)) {
         if (const auto name = sectionName(line.text)) {
@@ -154,7 +166,7 @@ std::optional<std::string> withIniValue(std::string_view content, std::string_vi
             result += content.substr(next);
         } else {
             result = std::string(content);
-            result += lineEnd;
+            endLastLine(result, lineEnd);
             result += keyText;
             result += lineEnd;
         }
@@ -163,7 +175,7 @@ std::optional<std::string> withIniValue(std::string_view content, std::string_vi
 
     std::string result(content);
     if (!result.empty() && result.back() != '\n')
-        result += lineEnd;
+        endLastLine(result, lineEnd);
     result += "[";
     result += section;
     result += "]";

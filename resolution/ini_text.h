@@ -9,7 +9,7 @@ namespace vorlane::resolution {
 
 // The value of the key in the section, without surrounding blanks; nothing
 // when the section or the key is missing. Names are compared without regard to
-// letter case; lines starting with ';' or '#' are comments. When a name occurs
+// letter case or surrounding blanks; lines starting with ';' or '#' are comments. When a name occurs
 // more than once, the first occurrence counts.
 std::optional<std::string> iniValue(std::string_view content, std::string_view section,
                                     std::string_view key);

@@ -5,6 +5,45 @@
 #include "resolution/mode_texts.h"
 
 namespace vorlane::resolution {
+namespace {
+
+// The length of the UTF-8 sequence of a printable character starting at `at`,
+// or 0 for a control character (C0, DEL, C1) or bytes that are not UTF-8.
+std::size_t printableLength(const std::string& text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned lead = byte(at);
+    if (lead < 0x80)
+        return lead >= 0x20 && lead != 0x7f ? 1 : 0;
+    const std::size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc2 ? 2 : 0;
+    if (length == 0 || lead > 0xf4 || at + length > text.size())
+        return 0;
+    char32_t code = lead & (0x7f >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xc0) != 0x80)
+            return 0;
+        code = (code << 6) | (byte(at + i) & 0x3f);
+    }
+    const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < smallest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff) ||
+        (code >= 0x80 && code <= 0x9f))
+        return 0;
+    return length;
+}
+
+// A text from a settings file as the message line shows it: every control
+// character or stray byte becomes '?', so that the file cannot break the line
+// or send escape sequences to the host's terminal or log.
+std::string shown(const std::string& text) {
+    std::string result;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = printableLength(text, at);
+        result += length ? text.substr(at, length) : "?";
+        at += length ? length : 1;
+    }
+    return result;
+}
+
+} // namespace
 
 RunOutcome noDisplayOutcome() {
     return {ExitStatus::NoDisplay,
@@ -17,7 +56,8 @@ RunOutcome displayLostOutcome() {
 
 RunOutcome outcomeOfRun(Form1& form, const std::string& wantedWidth,
                         const std::string& wantedHeight, const std::string& wantedFrom) {
-    const std::string wanted = wantedWidth + std::string(sizeSeparator) + wantedHeight;
+    const std::string wanted =
+        shown(wantedWidth) + std::string(sizeSeparator) + shown(wantedHeight);
     if (wantedWidth.empty() || wantedHeight.empty())
         return {ExitStatus::NoWantedSize, "Aucune taille d'écran dans " + wantedFrom +
                                               " (fichier absent ou clés X et Y manquantes) : "

@@ -37,14 +37,18 @@ private:
 };
 
 // The whole file; an empty text for a missing one, nothing when it exists but
-// cannot be read.
+// cannot be read. Only a regular file is read: a FIFO or a device put in its
+// place would block the program or never end.
 std::optional<std::string> readWhole(const std::string& path, bool& missing) {
     missing = false;
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) {
         missing = errno == ENOENT;
         return std::nullopt;
     }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
     std::string content;
     char buffer[4096];
     for (;;) {

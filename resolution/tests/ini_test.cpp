@@ -40,6 +40,7 @@ TEST(IniText, ReadsOneKey) {
          "1"},
         {"value holding =", "[Resolution]\nX=a=b\n", "Resolution", "X", "a=b"},
         {"empty text", "", "Resolution", "X", std::nullopt},
+        {"names asked with blanks", "[Resolution]\nX=1\n", " Resolution\t", "X ", "1"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(iniValue(c.content, c.section, c.key), c.value) << c.name;
@@ -69,6 +70,11 @@ TEST(IniText, WritesOneKeyKeepingTheRest) {
         {"Windows line end kept on replace", "[Resolution]\r\nX=1\r\n", "X", "3",
          "[Resolution]\r\nX=3\r\n"},
         {"commented key left alone", "[Resolution]\n;X=1\n", "X", "2", "[Resolution]\n;X=1\nX=2\n"},
+        // A last line cut after its '\r' is completed, not given a second line end.
+        {"key added after a cut line end", "[Resolution]\r\nX=800\r", "Y", "2",
+         "[Resolution]\r\nX=800\r\nY=2\r\n"},
+        {"section added after a cut line end", "[Other]\r\nA=b\r", "X", "1",
+         "[Other]\r\nA=b\r\n[Resolution]\r\nX=1\r\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(withIniValue(c.before, "Resolution", c.key, c.value), c.after) << c.name;
@@ -173,6 +179,20 @@ TEST_F(SettingsFile, ReadOnlyFolderFailsAndChangesNothing) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(contentOf(file), before);
     EXPECT_EQ(entries(), std::vector<std::string>{"fResolution.txt"});
+}
+
+TEST_F(SettingsFile, OnlyARegularFileIsReadOrReplaced) {
+    // A FIFO would block the reader, /dev/zero would never end.
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    const std::string device = (folder / "device.ini").string();
+    fs::create_symlink("/dev/zero", device);
+    for (const std::string& path : {file, device}) {
+        EXPECT_EQ(LitDansFichierIni("Resolution", "X", path, "none"), "none") << path;
+        EXPECT_EQ(EcritDansFichierIni("Resolution", "X", " 1024", path), 0) << path;
+    }
+    EXPECT_TRUE(fs::is_fifo(file));
+    EXPECT_TRUE(fs::is_symlink(device));
+    EXPECT_EQ(entries().size(), 2u);
 }
 
 TEST_F(SettingsFile, FolderInTheWayFailsAndLeavesNoTemporaryFile) {

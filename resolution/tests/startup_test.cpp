@@ -98,6 +98,21 @@ TEST_F(StartUp, LumoraChangesNothingWhenThereIsNoModeToApply) {
     EXPECT_TRUE(display.changes.empty());
 }
 
+TEST_F(StartUp, MessageShowsFileBytesOnlyAsPrintableText) {
+    // Escape sequences, a bell, a NUL, a stray byte and a C1 control: each
+    // shown as '?', the accented letter kept.
+    writeSettings(savedSizeFile, std::string("[Resolution]\nX=\x1b[2J1024\a\nY=7é\0\xff"
+                                             "\xc2\x9b"
+                                             "68\n",
+                                             37));
+    Form1 form(display, folder);
+    const RunOutcome outcome = lumora::Form_Load(form);
+    EXPECT_EQ(outcome.status, ExitStatus::SizeNotOffered);
+    EXPECT_EQ(outcome.message, "La taille d'écran ?[2J1024? x 7é????68 n'est pas proposée "
+                               "par l'écran : il n'a pas été changé.");
+    EXPECT_TRUE(display.changes.empty());
+}
+
 TEST_F(StartUp, FixedDepthAppliesTheSizeAtTheDepthInEffect) {
     display.modes = {{1280, 1024, 24}, {1024, 768, 24}, {800, 600, 24}};
     display.depth = 24;
