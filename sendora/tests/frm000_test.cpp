@@ -221,14 +221,21 @@ TEST_F(Frm000Test, SuccessfulSendShowsNothingAndKeepsTheFields) {
     EXPECT_EQ(transport.sent.size(), 2u);
 }
 
-TEST_F(Frm000Test, TransportFailureShowsTheMailSystemMessage) {
+TEST_F(Frm000Test, TransportFailureShowsTheMailSystemMessageAndKeepsEveryField) {
     transport.answer = false;
     open();
-    fill({}, QStringLiteral("a@x.fr"), QStringLiteral("s"), QStringLiteral("m"),
-         QStringLiteral("/no/such/file"));
+    const QString typed[] = {QStringLiteral(" moi@x.fr "), QStringLiteral(" a@x.fr ; b@y.fr "),
+                             QStringLiteral("  Objet "), QStringLiteral("Ligne 1\nLigne 2\n "),
+                             QStringLiteral(" /no/such/file ")};
+    fill(typed[0], typed[1], typed[2], typed[3], typed[4]);
     QTest::mouseClick(control<QPushButton>("Cmd_Send"), Qt::LeftButton);
     EXPECT_EQ(shownTexts(), QStringList{sendora::kEchecEnvoi});
-    EXPECT_EQ(line("sPiece")->text(), QStringLiteral("/no/such/file"));
+    EXPECT_EQ(transport.sent.size(), 1u);
+    EXPECT_EQ(line("sEmetteur")->text(), typed[0]);
+    EXPECT_EQ(line("sDestinataires")->text(), typed[1]);
+    EXPECT_EQ(line("sSujet")->text(), typed[2]);
+    EXPECT_EQ(message()->toPlainText(), typed[3]);
+    EXPECT_EQ(line("sPiece")->text(), typed[4]);
 }
 
 TEST_F(Frm000Test, NouveauEmptiesEveryFieldTheRecipientsToo) {

@@ -1,6 +1,7 @@
 // The built program under Xvfb: its window as a person sees it, a message
 // typed and sent through the sendmail interface it is configured with, and
-// the error box when that program hangs past the configured limit.
+// the error box when that program hangs past the configured limit, refuses
+// the message or is missing, with every field still holding what was typed.
 #include "common/twips.h"
 #include "testing/x_display.h"
 
@@ -9,6 +10,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <signal.h>
 #include <string>
 #include <vector>
 
@@ -118,15 +121,125 @@ TEST_F(SendoraProgram, ShowsTheMailWindowAndSendsWhatIsTyped) {
     EXPECT_TRUE(program->running());
 }
 
-TEST_F(SendoraProgram, HangingTransportEndsInTheErrorBoxAtTheConfiguredLimit) {
-    const auto program = start(sendmailScript("exec sleep 600"), "1");
-    const auto window = waitForWindow(x.display(), kTitle);
-    ASSERT_TRUE(window);
-    typeMessage(*window);
-    const auto box = waitForWindow(x.display(), "^Erreur !$", 30s);
-    ASSERT_TRUE(box) << "no error box after the transport's limit";
-    ASSERT_TRUE(grabWindow(x.display(), *box, artifactPath("sendora-send-error.png")));
-    EXPECT_TRUE(program->running());
+// The ways the sendmail interface can fail. Each stand-in fails until the
+// file "ok" appears next to it; then it keeps what it is given, so that a
+// second press of "&Envoyer" shows what the fields still hold.
+struct Fault {
+    const char* name;
+    QByteArray failing; // the stand-in's behaviour until "ok" exists; empty: no program at all
+    std::string limit;  // VORLANE_SENDMAIL_TIMEOUT
+};
+
+void PrintTo(const Fault& fault, std::ostream* out) {
+    *out << fault.name;
 }
+
+class SendoraTransportFault : public SendoraProgram, public ::testing::WithParamInterface<Fault> {
+protected:
+    QString path(const char* name) const { return root.filePath(QString::fromLatin1(name)); }
+    QByteArray local(const char* name) const { return "'" + path(name).toLocal8Bit() + "'"; }
+
+    void writeStandIn(const QByteArray& failing) {
+        sendmailScript("if [ -e " + local("ok") + " ]; then\n  printf '%s\\n' \"$@\" > " +
+                       local("args") + "\n  exec cat > " + local("message.eml") + "\nfi\n" +
+                       failing);
+    }
+
+    // Types into every field the way a user does: more recipients after the
+    // ones read at start-up, a subject, two lines of message, an attachment.
+    void typeEveryField(unsigned long window) {
+        xdotool({"windowfocus", "--sync", std::to_string(window)});
+        clickAt(window, 270 + 6000, 3450 + 150); // sDestinataires
+        xdotool({"key", "End"});
+        xdotool({"type", "--delay", "5", ";paul@exemple.fr"});
+        clickAt(window, 270 + 200, 4470 + 150); // sSujet
+        xdotool({"type", "--delay", "5", "Compte rendu"});
+        clickAt(window, 270 + 200, 5160 + 300); // sMessage
+        xdotool({"type", "--delay", "5", "Premier jet"});
+        xdotool({"key", "Return"});
+        xdotool({"type", "--delay", "5", "A garder"});
+        clickAt(window, 4830 + 120 + 200, 1080 + 120 + 150); // sPiece
+        xdotool({"type", "--delay", "5", attachment.toStdString()});
+    }
+
+    void press(unsigned long window, const std::string& keys) {
+        xdotool({"windowfocus", "--sync", std::to_string(window)});
+        xdotool({"key", keys});
+    }
+
+    QString attachment = path("notes.txt");
+};
+
+const QByteArray kAttachmentBase64 = QByteArray("contenu").toBase64();
+
+TEST_P(SendoraTransportFault, ShowsTheErrorAndKeepsWhatWasTyped) {
+    const Fault& fault = GetParam();
+    {
+        QFile notes(attachment);
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("contenu");
+    }
+    const QString sendmail = path("sendmail");
+    if (!fault.failing.isEmpty())
+        writeStandIn(fault.failing);
+    const auto program = start(sendmail, fault.limit);
+    const auto window = waitForWindow(x.display(), kTitle);
+    ASSERT_TRUE(window) << "the mail window never appeared";
+
+    typeEveryField(*window);
+    press(*window, "alt+e");
+    const auto box = waitForWindow(x.display(), "^Erreur !$", 30s);
+    ASSERT_TRUE(box) << "no error box for " << fault.name;
+    ASSERT_TRUE(grabWindow(x.display(), *box,
+                           artifactPath(std::string("sendora-error-") + fault.name + ".png")));
+    EXPECT_TRUE(program->running());
+    EXPECT_FALSE(QFile::exists(path("message.eml")));
+    if (!fault.limit.empty()) {
+        QFile pidFile(path("pid"));
+        ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly)) << "the hanging stand-in never started";
+        const pid_t pid = pidFile.readAll().trimmed().toInt();
+        ASSERT_GT(pid, 0);
+        EXPECT_NE(kill(pid, 0), 0) << "the hanging sendmail was left running";
+    }
+
+    // The mail system works again: the same press sends what is still typed.
+    if (fault.failing.isEmpty())
+        writeStandIn("exit 1");
+    ASSERT_TRUE(QFile(path("ok")).open(QIODevice::WriteOnly));
+    press(*box, "Return");
+    ASSERT_TRUE(waitUntil([&] { return !waitForWindow(x.display(), "^Erreur !$", 200ms); }, 10s))
+        << "the error box stayed";
+    press(*window, "alt+e");
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            QFile f(path("message.eml"));
+            return f.open(QIODevice::ReadOnly) && f.readAll().contains(kAttachmentBase64);
+        },
+        15s))
+        << "nothing reached the sendmail interface after the fault";
+    EXPECT_TRUE(program->running());
+    QFile argsFile(path("args"));
+    ASSERT_TRUE(argsFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(argsFile.readAll(),
+              QByteArray("-i\n--\njean.dupont@exemple.fr\nmarie@exemple.fr\npaul@exemple.fr\n"));
+    QFile message(path("message.eml"));
+    ASSERT_TRUE(message.open(QIODevice::ReadOnly));
+    const QByteArray text = message.readAll();
+    EXPECT_TRUE(text.contains("Subject: Compte rendu\n")) << text.constData();
+    EXPECT_TRUE(text.contains("Premier jet\nA garder")) << text.constData();
+    EXPECT_TRUE(text.contains("filename=notes.txt")) << text.constData();
+    EXPECT_FALSE(text.contains(root.path().toLocal8Bit())) << "the attachment's folder leaked";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SendoraTransportFault,
+                         ::testing::Values(
+                             // Hangs past the lowered limit without reading the message.
+                             Fault{"hangs", "echo $$ > \"$(dirname \"$0\")/pid\"\nexec sleep 600",
+                                   "1"},
+                             // Reads the message, then refuses it.
+                             Fault{"exits_non_zero", "cat > /dev/null\nexit 75", {}},
+                             // VORLANE_SENDMAIL names a program that does not exist (yet).
+                             Fault{"missing", {}, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
