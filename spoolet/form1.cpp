@@ -1,8 +1,8 @@
 // The main window: its controls, start-up, selection, refresh, tray and close handlers.
 #include "spoolet/form1.h"
 
+#include "common/program_icon.h"
 #include "common/twips.h"
-#include "spoolet/app_icon.h"
 #include "spoolet/check_printer.h"
 #include "spoolet/form2.h"
 #include "spoolet/profile_rules.h"
@@ -70,7 +70,7 @@ Form1::Form1(ProfileStore& profile, Spooler& spooler, TrayIcon& tray, UrlOpener&
       profile_(profile), spooler_(spooler), tray_(tray), opener_(opener) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
-    setWindowIcon(spooletIcon());
+    setWindowIcon(vorlane::programIcon(QStringLiteral("spoolet")));
     setFixedSize(twipsSize(9135, 4305));
 
     List1 = new QListWidget(this);
@@ -114,7 +114,7 @@ Form1::Form1(ProfileStore& profile, Spooler& spooler, TrayIcon& tray, UrlOpener&
 Form1::~Form1() = default;
 
 void Form1::Form_Load() {
-    tray_.add(spooletIcon(), kTrayTip);
+    tray_.add(vorlane::programIcon(QStringLiteral("spoolet")), kTrayTip);
     hide();
     // A desktop without a tray could never call the window up: show it at once.
     if (!tray_.available())

@@ -1,6 +1,7 @@
 // The about window: program name, its makers, and a button to their web page.
 #include "spoolet/form2.h"
 
+#include "common/program_icon.h"
 #include "common/twips.h"
 
 #include <QLabel>
@@ -35,6 +36,7 @@ QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& geometry, d
 Form2::Form2(UrlOpener& opener, QWidget* parent) : QWidget(parent, Qt::Window), opener_(opener) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Bonjour"));
+    setWindowIcon(vorlane::programIcon(QStringLiteral("spoolet")));
     resize(twipsSize(4545, 3090));
     // The active title bar's colour as background; Highlight is what the
     // desktop palettes use for it.

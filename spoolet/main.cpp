@@ -1,4 +1,5 @@
 // spoolet: picks the real CUPS, tray and browser services and starts Form1 behind its tray icon.
+#include "common/program_icon.h"
 #include "spoolet/cups_profile_store.h"
 #include "spoolet/cups_spooler.h"
 #include "spoolet/desktop_url_opener.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     // The window spends its life hidden, and closing the about window must not
     // end the program: only closing Form1 does.
     app.setQuitOnLastWindowClosed(false);
+    app.setWindowIcon(vorlane::programIcon(QStringLiteral("spoolet")));
 
     spoolet::CupsProfileStore profile;
     spoolet::CupsSpooler spooler;

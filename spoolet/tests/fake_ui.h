@@ -47,7 +47,7 @@ public:
         ++adds;
         shown = true;
         this->tip = tip;
-        iconNull = icon.isNull();
+        this->icon = icon;
     }
     void remove() override {
         ++removes;
@@ -61,7 +61,7 @@ public:
 
     bool trayAvailable = true;
     bool shown = false;
-    bool iconNull = true;
+    QIcon icon;
     int adds = 0;
     int removes = 0;
     QString tip;

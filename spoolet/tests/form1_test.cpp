@@ -1,4 +1,5 @@
 // Form1 with fake seams: start-up, selection, refresh, tray activations, close, about window.
+#include "common/program_icon.h"
 #include "spoolet/form1.h"
 #include "spoolet/form2.h"
 #include "spoolet/status_texts.h"
@@ -54,7 +55,6 @@ TEST_F(Form1Test, StartsHiddenBehindItsIconWithTheListAndEmptyTexts) {
     EXPECT_EQ(tray.adds, 1);
     EXPECT_TRUE(tray.shown);
     EXPECT_EQ(tray.tip, QStringLiteral("Spoolet"));
-    EXPECT_FALSE(tray.iconNull);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Spoolet."));
     EXPECT_EQ(form->size(), QSize(609, 287));
 
@@ -159,6 +159,25 @@ TEST_F(Form1Test, OnlyTheRightButtonPressShowsTheWindow) {
     tray.activate(Activation::Trigger);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->List1->count(), 5) << "the list is built once";
+}
+
+// Two icons look the same when their small images have the same pixels.
+bool sameIcon(const QIcon& a, const QIcon& b) {
+    for (int size : {16, 32})
+        if (a.isNull() || b.isNull() || a.pixmap(size).toImage() != b.pixmap(size).toImage())
+            return false;
+    return true;
+}
+
+TEST_F(Form1Test, TheTrayAndBothWindowsShowTheSuitesSpooletIcon) {
+    const auto form = make();
+    const QIcon expected = vorlane::programIcon(QStringLiteral("spoolet"));
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_TRUE(sameIcon(tray.icon, expected));
+    EXPECT_TRUE(sameIcon(form->windowIcon(), expected));
+    EXPECT_TRUE(sameIcon(form->about().windowIcon(), expected));
+    EXPECT_FALSE(sameIcon(expected, vorlane::programIcon(QStringLiteral("pictarn"))))
+        << "the comparison tells icons apart";
 }
 
 TEST_F(Form1Test, WithoutATrayTheWindowShowsAtStartUp) {
