@@ -4,6 +4,7 @@
 #include "pictarn/folder_list.h"
 #include "pictarn/frm_renomer.h"
 #include "pictarn/tests/window_fixture.h"
+#include "testing/child_process.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -244,6 +245,52 @@ TEST_F(FrmRenomerTest, ThousandsOfFilesInOneRun) {
     EXPECT_EQ(after.back(), QStringLiteral("n1500.jpg"));
     EXPECT_EQ(read("n0300.jpg"), "299");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(FrmRenomerTest, AnotherProcessCreatingTheNewNamesDuringARunLosesNoFile) {
+    // While "Tout renommer" numbers 1000 files, a shell creates the same new
+    // names from the other end (without clobbering, as careful programs do).
+    constexpr int kFiles = 1000;
+    for (int i = 0; i < kFiles; ++i)
+        write(QStringLiteral("img%1.jpg").arg(i, 4, 10, QLatin1Char('0')),
+              "photo " + QByteArray::number(i));
+    auto w = open();
+    QTest::mouseClick(w->Option1[0], Qt::LeftButton);
+    w->deb->setText("n");
+    // The shell waits for the signal file, so that both start together.
+    const std::string script =
+        "until [ -e .go ]; do :; done; set -C; for ((i = " + std::to_string(kFiles) +
+        "; i >= 1; i--)); do printf -v f 'n%04d.jpg' $i; "
+        "echo \"autre $i\" > \"$f\" 2>/dev/null; done";
+    vorlane::testing::ProcessOptions options({"bash", "-c", script});
+    options.workingDirectory = rootDir.path().toStdString();
+    vorlane::testing::ChildProcess racer(options);
+    write(".go", "");
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    ASSERT_TRUE(racer.waitFor(std::chrono::seconds(60)));
+    QFile::remove(at(".go"));
+
+    // Every photo is there once, under its old name or a new one; every file
+    // the shell made holds what it wrote.
+    std::vector<int> seen(kFiles, 0);
+    for (const QString& name : filesIn()) {
+        const QByteArray bytes = read(name);
+        if (bytes.startsWith("photo ")) {
+            const int i = bytes.mid(6).toInt();
+            ASSERT_TRUE(i >= 0 && i < kFiles) << bytes.toStdString();
+            ++seen[size_t(i)];
+            EXPECT_TRUE(name == QStringLiteral("img%1.jpg").arg(i, 4, 10, QLatin1Char('0')) ||
+                        name == QStringLiteral("n%1.jpg").arg(i + 1, 4, 10, QLatin1Char('0')))
+                << name.toStdString();
+        } else {
+            EXPECT_EQ(bytes, "autre " + QByteArray::number(name.mid(1, 4).toInt()) + "\n")
+                << name.toStdString();
+        }
+    }
+    for (int i = 0; i < kFiles; ++i)
+        EXPECT_EQ(seen[size_t(i)], 1) << "photo " << i;
+    // "Tout renommer" skips what it cannot rename without a word.
+    EXPECT_EQ(texts(), QStringList{kQuestion});
 }
 
 TEST_F(FrmRenomerTest, UnreadableDriveLeavesTheFolderList) {

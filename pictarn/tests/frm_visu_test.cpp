@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace pictarn;
 using namespace pictarn::testing;
@@ -116,6 +117,56 @@ TEST_F(FrmVisuTest, PathsThatNameNoPictureLeaveTheAreaClearedAndTheWindowWorking
     QTest::keyClicks(w->TxtChemin, at("a.jpg"));
     EXPECT_TRUE(w->Picture1->hasPicture());
     EXPECT_EQ(w->Picture1->pictureRect(), expectedRect(*w, {40, 30}));
+    EXPECT_TRUE(messages.calls.empty());
+}
+
+TEST_F(FrmVisuTest, PipesNamedLikePicturesNeitherListNorBlock) {
+    // Opening a pipe that no one writes to would wait for ever.
+    const QByteArray jpeg = encode(filled(40, 30, Qt::blue), "JPEG");
+    write("b.jpg", jpeg);
+    write("c.jpg", jpeg);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(at("a.jpg")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(at("a.jpg"), at("lien.jpg")));
+    write("photo.txt", at("a.jpg").toUtf8());
+    auto w = open();
+    EXPECT_EQ(w->TxtChemin->text(), at("a.jpg"));
+    EXPECT_FALSE(w->Picture1->hasPicture());
+    EXPECT_EQ(w->Fi->names(), (QStringList{"b.jpg", "c.jpg"}));
+
+    // A listed picture that became a pipe since the list was read.
+    ASSERT_TRUE(QFile::remove(at("c.jpg")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(at("c.jpg")).constData(), 0600), 0);
+    clickFile(*w, "b.jpg");
+    EXPECT_TRUE(w->Picture1->hasPicture());
+    clickFile(*w, "c.jpg");
+    EXPECT_EQ(w->TxtChemin->text(), root() + "/c.jpg");
+    EXPECT_FALSE(w->Picture1->hasPicture());
+    w->TxtChemin->setText(at("lien.jpg"));
+    EXPECT_FALSE(w->Picture1->hasPicture());
+    EXPECT_TRUE(messages.calls.empty());
+}
+
+TEST_F(FrmVisuTest, LongPathsBrowseAndLoadOrQuietlyDoNot) {
+    // Folders of 200 characters, down to a picture whose path is 4000 long.
+    QString deep = rootDir.path();
+    while (deep.size() < 4000 - 210)
+        deep += "/" + QString(200, 'd');
+    const QString name = QString(4000 - deep.size() - 5, 'f') + ".jpg";
+    ASSERT_TRUE(QDir().mkpath(deep));
+    ASSERT_TRUE(writeBytes(deep + "/" + name, encode(filled(40, 30, Qt::blue), "JPEG")));
+    auto w = open();
+    ASSERT_TRUE(w->Dos->setPath(deep));
+    EXPECT_EQ(w->Fi->names(), QStringList{name});
+    clickFile(*w, name);
+    EXPECT_EQ(w->TxtChemin->text().size(), 4000);
+    EXPECT_TRUE(w->Picture1->hasPicture());
+
+    // Longer than the system takes: nothing shown, the lists stay where they were.
+    const QString tooLong = deep + "/" + QString(300, 'x') + "/" + QString(3000, 'y');
+    w->TxtChemin->setText(tooLong);
+    EXPECT_FALSE(w->Picture1->hasPicture());
+    EXPECT_FALSE(w->Dos->setPath(tooLong));
+    EXPECT_EQ(w->Dos->path(), deep);
     EXPECT_TRUE(messages.calls.empty());
 }
 

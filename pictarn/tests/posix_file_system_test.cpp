@@ -4,8 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <barrier>
+#include <cstdio>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace pictarn;
 
@@ -112,6 +117,64 @@ TEST(PosixFileSystem, OverlongNameIsReportedAsSuch) {
     EXPECT_EQ(fs.renameNoReplace(dir.path() + "/a.jpg", dir.path() + "/" + QString(300, 'n')),
               RenameResult::NameTooLong);
     EXPECT_TRUE(QFile::exists(dir.path() + "/a.jpg"));
+}
+
+TEST(PosixFileSystem, RenameRacingACreatorOfTheNewNameLosesNothing) {
+    // Round after round, another thread creates the new name (O_EXCL, as a
+    // careful program does) at the moment of the rename: one of the two
+    // wins, and both files keep their bytes.
+    constexpr int kRounds = 400;
+    QTemporaryDir dir;
+    PosixFileSystem fs;
+    using Rename = RenameResult (*)(PosixFileSystem&, const QString&, const QString&);
+    const std::pair<const char*, Rename> ways[] = {
+        {"renameat2", [](PosixFileSystem& f, const QString& from,
+                         const QString& to) { return f.renameNoReplace(from, to); }},
+        {"link", [](PosixFileSystem&, const QString& from, const QString& to) {
+             return renameByLink(from, to);
+         }}};
+    for (const auto& [label, rename] : ways) {
+        const QString from = dir.path() + "/" + label + "-from.jpg";
+        const QString to = dir.path() + "/" + label + "-to.jpg";
+        std::barrier start(2);
+        std::vector<char> created(kRounds, 0);
+        std::thread racer([&] {
+            for (int i = 0; i < kRounds; ++i) {
+                start.arrive_and_wait();
+                const int fd = ::open(QFile::encodeName(to).constData(),
+                                      O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                if (fd >= 0) {
+                    created[size_t(i)] = ::write(fd, "autre", 5) == 5;
+                    ::close(fd);
+                }
+                start.arrive_and_wait();
+            }
+        });
+        // No assertion may leave the loop while the racer waits at the barrier.
+        int won = 0, lost = 0, firstBad = -1;
+        for (int i = 0; i < kRounds; ++i) {
+            QFile::remove(from);
+            QFile::remove(to);
+            write(from, "photo");
+            start.arrive_and_wait();
+            const RenameResult result = rename(fs, from, to);
+            start.arrive_and_wait();
+            bool good;
+            if (result == RenameResult::Done) {
+                ++won;
+                good = !created[size_t(i)] && !QFile::exists(from) && read(to) == "photo";
+            } else {
+                ++lost;
+                good = result == RenameResult::AlreadyExists && created[size_t(i)] &&
+                       read(from) == "photo" && read(to) == "autre";
+            }
+            if (!good && firstBad < 0)
+                firstBad = i;
+        }
+        racer.join();
+        EXPECT_EQ(firstBad, -1) << label << ": a file lost or replaced in this round";
+        std::printf("%s: rename first %d times, creator first %d times\n", label, won, lost);
+    }
 }
 
 } // namespace
