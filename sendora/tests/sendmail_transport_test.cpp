@@ -226,7 +226,15 @@ TEST_F(SendmailTransportTest, ExitStatusAndMissingProgramDecide) {
                             {}}))
         << "a reader that stops before the end did not take the message";
     EXPECT_FALSE(
+        SendmailTransport(script(QStringLiteral("killed"), "cat > /dev/null\nkill -9 $$"), 20s)
+            .send(mail))
+        << "killed by a signal";
+    EXPECT_FALSE(
         SendmailTransport(dir.filePath(QStringLiteral("no-such-sendmail")), 20s).send(mail));
+    EXPECT_FALSE(
+        SendmailTransport(file(QStringLiteral("not-executable"), "#!/bin/sh\nexit 0\n"), 20s)
+            .send(mail));
+    EXPECT_FALSE(SendmailTransport(dir.path(), 20s).send(mail)) << "a folder";
     EXPECT_TRUE(
         SendmailTransport(script(QStringLiteral("takes"), "cat > /dev/null"), 20s).send(mail));
 }
