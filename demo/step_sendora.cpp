@@ -38,6 +38,27 @@ void typeText(const std::string& display, const std::string& text) {
     }
 }
 
+// Gives the accented letters the demo types keys of their own on the test
+// display's keyboard. Left to itself, xdotool remaps a key for each such
+// letter while typing, which loses letters when the machine is busy.
+void mapAccentedLetters(const std::string& display) {
+    const auto keymap = testing::runCommand({"xmodmap", "-pke"}, {"DISPLAY=" + display});
+    std::vector<std::string> freeKeycodes;
+    std::istringstream lines(keymap.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string keycode, number, equals, keysym;
+        if (words >> keycode >> number >> equals && !(words >> keysym))
+            freeKeycodes.push_back(number);
+    }
+    const char* letters[] = {"eacute Eacute", "egrave Egrave", "agrave Agrave",
+                             "ocircumflex Ocircumflex"};
+    for (size_t i = 0; i < std::size(letters) && i < freeKeycodes.size(); ++i)
+        testing::runCommand({"xmodmap", "-e", "keycode " + freeKeycodes[i] + " = " + letters[i]},
+                            {"DISPLAY=" + display});
+}
+
 } // namespace
 
 bool runSendora(Sandbox& sandbox) {
@@ -63,12 +84,13 @@ bool runSendora(Sandbox& sandbox) {
 
     const std::string recipients = "claire.martin@vorlane.example;paul.durand@vorlane.example";
     sandbox.writeFile(sandbox.root() / "vorlane" / "Email.txt", recipients);
-    const auto attachment = sandbox.root() / "documents" / "devis-décembre.txt";
+    const auto attachment = sandbox.root() / "documents" / "devis-2026-12.txt";
     sandbox.writeFile(attachment, "Devis n° 2026-12 : 3 postes, installation comprise.\n");
     std::printf("   Email.txt : %s\n", recipients.c_str());
 
     testing::XvfbServer x("1024x768x24");
     env.push_back(x.displayEnv());
+    mapAccentedLetters(x.display());
     testing::ChildProcess sendora(testing::ProcessOptions({sandbox.program("sendora")}, env));
     const unsigned long window =
         waitForProgramWindow(x.display(), "^Envoi d'Emails via Outlook express !$");
@@ -77,7 +99,7 @@ bool runSendora(Sandbox& sandbox) {
     clickAtTwips(x.display(), window, 1000, 4620); // sSujet
     typeText(x.display(), "Réunion de décembre");
     clickAtTwips(x.display(), window, 3000, 6000); // sMessage
-    typeText(x.display(), "Bonjour,\nVoici le devis demandé.\nA bientôt.");
+    typeText(x.display(), "Bonjour,\nVoici le devis demandé.\nÀ bientôt.");
     clickAtTwips(x.display(), window, 6000, 1350); // sPiece, inside Picture1
     typeText(x.display(), attachment.string());
     sleepMs(200);
