@@ -97,14 +97,15 @@ TEST_F(FrmVisuTest, StartUpShowsThePictureThatPhotoTxtNames) {
 TEST_F(FrmVisuTest, PathsThatNameNoPictureLeaveTheAreaClearedAndTheWindowWorking) {
     write("a.jpg", encode(filled(40, 30, Qt::blue), "JPEG"));
     write("corrupt.jpg", encode(filled(400, 300, Qt::blue), "JPEG").left(60));
+    write("huge.jpg", withFrameSize(encode(filled(40, 30, Qt::blue), "JPEG"), 60000, 60000));
     write("photo.txt", (at("a.jpg") + "\n").toUtf8());
     auto w = open();
     // The line break stays part of the path, which names no file.
     EXPECT_EQ(w->TxtChemin->text(), at("a.jpg") + "\n");
     EXPECT_FALSE(w->Picture1->hasPicture());
 
-    const QString cases[] = {at("corrupt.jpg"), at("missing.jpg"), at("a.j"), QString(), root(),
-                             at("photo.txt")};
+    const QString cases[] = {at("corrupt.jpg"), at("huge.jpg"), at("missing.jpg"), at("a.j"),
+                             QString(),         root(),         at("photo.txt")};
     for (const QString& path : cases) {
         w->TxtChemin->setText(at("a.jpg"));
         ASSERT_TRUE(w->Picture1->hasPicture());
