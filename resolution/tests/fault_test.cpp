@@ -1,0 +1,209 @@
+// lumoset and lumora facing faults on a real Xorg: the server going away, a folder that cannot take
+// the saved size, settings files full of garbage.
+#include "resolution/tests/dying_display.h"
+#include "resolution/tests/programs_folder.h"
+#include "resolution/tests/scoped_mount.h"
+#include "testing/xorg_dummy.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace vorlane::testing;
+using namespace vorlane::resolution::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+// What the host can log: one line, no control characters.
+bool isOnePrintableLine(const std::string& text) {
+    if (text.empty() || text.back() != '\n')
+        return false;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f)
+            return false;
+    }
+    return true;
+}
+
+const std::string wantedSize = "[Resolution]\nX=1024\nY=768\n";
+const std::string oldSaved = "[Resolution]\r\nX=800\r\nY=600\r\n; kept byte for byte\r\n";
+
+class Faults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const auto why = XorgDummy::missing())
+            GTEST_SKIP() << *why;
+        server = std::make_unique<XorgDummy>(16);
+        ASSERT_EQ(screenState(server->display()), screen(1280, 1024));
+    }
+
+    static ScreenState screen(int width, int height) { return {width, height, 16}; }
+    std::optional<ScreenState> screenNow() const { return screenState(server->display()); }
+    CommandResult run(const char* program) const {
+        return programs.run(program, server->displayEnv());
+    }
+
+    // With the saved size unwritable: lumoset leaves the screen and the old
+    // file alone, and lumora can still restore from that file.
+    void expectNotSwitchedAndOldFileKept(const std::vector<std::string>& entries) {
+        const auto set = run("lumoset");
+        EXPECT_EQ(set.exitCode, 4) << set.err;
+        EXPECT_NE(set.err.find("l'écran n'a pas été changé"), std::string::npos) << set.err;
+        EXPECT_TRUE(isOnePrintableLine(set.err)) << set.err;
+        EXPECT_EQ(screenNow(), screen(1280, 1024));
+        EXPECT_EQ(programs.read("fResolution.txt"), oldSaved);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(programs.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, entries) << "no temporary file left";
+
+        const auto back = run("lumora");
+        EXPECT_EQ(back.exitCode, 0) << back.err;
+        EXPECT_EQ(screenNow(), screen(800, 600));
+    }
+
+    ProgramsFolder programs;
+    std::unique_ptr<XorgDummy> server;
+};
+
+TEST_F(Faults, ServerGoingAwayEndsWithItsStatus) {
+    const int opcode = randrOpcode(server->display());
+    ASSERT_GT(opcode, 0);
+    const std::string newSaved = "[Resolution]\r\nX= 1280\r\nY= 1024\r\n; kept byte for byte\r\n";
+    const struct {
+        const char* program;
+        int request;
+        const std::string& savedAfter;
+    } cases[] = {
+        {"lumoset", randr::QueryVersion, oldSaved},
+        {"lumoset", randr::GetCrtcInfo, oldSaved}, // reading the size in effect, before saving it
+        {"lumoset", randr::SetCrtcConfig, newSaved},
+        {"lumora", randr::GetScreenResourcesCurrent, oldSaved},
+        {"lumora", randr::SetCrtcConfig, oldSaved},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " at RandR request " + std::to_string(c.request));
+        programs.write("fResol.ini", wantedSize);
+        programs.write("fResolution.txt", oldSaved);
+        DyingDisplay dying(server->display(), opcode, c.request);
+
+        const auto r = programs.run(c.program, dying.displayEnv());
+        EXPECT_TRUE(dying.killed());
+        EXPECT_EQ(r.exitCode, 7) << r.err;
+        EXPECT_EQ(r.err, "La connexion à l'affichage X a été perdue.\n");
+        EXPECT_EQ(programs.read("fResolution.txt"), c.savedAfter);
+        // The server's grab went with the client; nothing was switched.
+        EXPECT_EQ(screenNow(), screen(1280, 1024));
+    }
+}
+
+TEST_F(Faults, ReadOnlyFolderKeepsScreenAndOldFile) {
+    programs.write("fResol.ini", wantedSize);
+    programs.write("fResolution.txt", oldSaved);
+    // Root writes through permissions: a read-only mount stops everyone.
+    std::unique_ptr<ScopedMount> readOnly;
+    if (geteuid() == 0) {
+        std::string why;
+        readOnly = ScopedMount::readOnly(programs.path(), why);
+        if (!readOnly)
+            GTEST_SKIP() << why;
+    } else {
+        fs::permissions(programs.path(), fs::perms::owner_write, fs::perm_options::remove);
+    }
+    expectNotSwitchedAndOldFileKept({"fResol.ini", "fResolution.txt", "lumora", "lumoset"});
+    if (!readOnly)
+        fs::permissions(programs.path(), fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST_F(Faults, FullDiskKeepsScreenAndOldFile) {
+    // Room for both programs and a little more, then filled to the last byte.
+    const auto programSize = [](const char* name) {
+        return fs::file_size(fs::path(binFolder()) / name);
+    };
+    const std::size_t bytes = programSize("lumoset") + programSize("lumora") + 64 * 1024;
+    std::string why;
+    const auto disk = ScopedMount::tmpfs(programs.path(), bytes, why);
+    if (!disk)
+        GTEST_SKIP() << why;
+    programs.install();
+    programs.write("fResol.ini", wantedSize);
+    programs.write("fResolution.txt", oldSaved);
+    ASSERT_EQ(programs.read("fResolution.txt"), oldSaved);
+    fillUp(programs.path());
+    expectNotSwitchedAndOldFileKept(
+        {"fResol.ini", "fResolution.txt", "filler", "lumora", "lumoset"});
+}
+
+struct GarbageCase {
+    const char* name;
+    std::optional<std::string> content; // nothing: a FIFO in the file's place
+    int status;
+    std::optional<ScreenState> switchedTo;
+};
+
+std::string randomBytes(std::size_t count) {
+    std::mt19937 generator(8);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::string bytes(count, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(byte(generator));
+    return bytes;
+}
+
+TEST_F(Faults, GarbageSettingsEndWithTheirStatus) {
+    using namespace std::string_literals;
+    const std::string garbage = randomBytes(64 * 1024);
+    const std::string megabyte(1024 * 1024, '8');
+    const ScreenState small = screen(800, 600);
+    const GarbageCase cases[] = {
+        {"binary garbage", garbage, 2, std::nullopt},
+        {"garbage around the keys", garbage + "\n[Resolution]\nX=800\nY=600\n" + garbage, 0, small},
+        {"1 MB line before the keys", "[Resolution]\n;" + megabyte + "\nX=800\nY=600\n", 0, small},
+        {"1 MB value", "[Resolution]\nX=" + megabyte + "\nY=600\n", 3, std::nullopt},
+        {"1 MB without a line end", "[Resolution]" + megabyte, 2, std::nullopt},
+        {"10^12", "[Resolution]\nX=1000000000000\nY=1000000000000\n", 3, std::nullopt},
+        {"negative", "[Resolution]\nX=-800\nY=-600\n", 3, std::nullopt},
+        {"NUL in the value", "[Resolution]\nX=800\0\nY=600\n"s, 3, std::nullopt},
+        {"escape sequence in the value", "[Resolution]\nX=\x1b]0;title\a800\r\x1b[2K\nY=600\n", 3,
+         std::nullopt},
+        {"NUL bytes elsewhere", "\0\0\n[Resolution]\nX=800\nY=600\n\0\0"s, 0, small},
+        {"FIFO", std::nullopt, 2, std::nullopt},
+    };
+    for (const char* program : {"lumoset", "lumora"}) {
+        const bool isLumoset = std::string(program) == "lumoset";
+        const fs::path file = programs.path() / (isLumoset ? "fResol.ini" : "fResolution.txt");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(program) + ", " + c.name);
+            ASSERT_EQ(runCommand({"xrandr", "-s", "1280x1024"}, {server->displayEnv()}).exitCode,
+                      0);
+            ASSERT_EQ(screenNow(), screen(1280, 1024));
+            fs::remove(programs.path() / "fResol.ini");
+            fs::remove(programs.path() / "fResolution.txt");
+            if (c.content)
+                programs.write(file.filename().c_str(), *c.content);
+            else
+                ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+
+            const auto r = run(program);
+            EXPECT_EQ(r.exitCode, c.status) << r.err;
+            if (c.status == 0) {
+                EXPECT_EQ(r.err, "");
+            } else {
+                EXPECT_TRUE(isOnePrintableLine(r.err)) << r.err.substr(0, 400);
+                EXPECT_TRUE(r.err.ends_with("n'a pas été changé.\n")) << r.err.substr(0, 400);
+            }
+            EXPECT_EQ(screenNow(), c.switchedTo.value_or(screen(1280, 1024)));
+            if (isLumoset) {
+                EXPECT_EQ(programs.read("fResolution.txt"), "[Resolution]\nX= 1280\nY= 1024\n");
+            }
+        }
+    }
+}
+
+} // namespace
