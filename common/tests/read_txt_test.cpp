@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct ReadCase {
@@ -49,6 +51,16 @@ TEST_F(ReadTxTTest, FailuresAreNotEmptyTexts) {
     EXPECT_FALSE(ReadTxT(folder(), u"missing.txt"_qs)) << "missing file";
     EXPECT_FALSE(ReadTxT(folder() + "nofolder/", u"Email.txt"_qs)) << "missing folder";
     EXPECT_FALSE(ReadTxT(folder(), u"sub"_qs)) << "a folder given as the file";
+}
+
+TEST_F(ReadTxTTest, OnlyRegularFilesAreRead) {
+    // Neither may block or read for ever: a FIFO nobody writes to, an endless device.
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder() + "photo.txt").constData(), 0600), 0);
+    EXPECT_FALSE(ReadTxT(folder(), u"photo.txt"_qs)) << "FIFO";
+    EXPECT_FALSE(ReadTxT(u"/dev/"_qs, u"zero"_qs)) << "device";
+    write("target.txt", "a@b.fr");
+    ASSERT_TRUE(QFile::link(folder() + "target.txt", folder() + "Email.txt"));
+    EXPECT_EQ(ReadTxT(folder(), u"Email.txt"_qs), u"a@b.fr"_qs) << "a link to a file is read";
 }
 
 TEST_F(ReadTxTTest, UnreadableFileFails) {
