@@ -2,6 +2,7 @@
 // socket, bounded in time, always reaped.
 #include "sendora/sendmail_transport.h"
 
+#include "sendora/block_output_stream.h"
 #include "sendora/mime_message.h"
 
 #include <atomic>
@@ -112,8 +113,7 @@ bool writeMessage(GMimeMessage* message, int fd) {
     sigaddset(&pipeSignal, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
 
-    auto stream = adopt(g_mime_stream_pipe_new(fd));
-    g_mime_stream_pipe_set_owner(GMIME_STREAM_PIPE(stream.get()), FALSE);
+    auto stream = blockOutputStream(fd);
     const ssize_t written =
         g_mime_object_write_to_stream(GMIME_OBJECT(message), nullptr, stream.get());
     const bool ok = written >= 0 && g_mime_stream_flush(stream.get()) == 0;
