@@ -78,12 +78,16 @@ void CupsScheduler::writeConfiguration() {
     if (root && !lp)
         throw std::runtime_error("user lp is missing: cupsd cannot run as root");
     chownTo(folder_ + "/spool", lp);
+    fs::create_directories(folder_ + "/spool/tmp");
+    chownTo(folder_ + "/spool/tmp", lp);
     chownTo(folder_ + "/cache", lp);
 
     std::ofstream conf(folder_ + "/cupsd.conf");
     conf << "Listen " << socketPath() << "\n"
          << "LogLevel warn\n"
          << "Browsing No\n"
+         // Tests of long queues hold thousands of jobs; cupsd keeps 500 by default.
+         << "MaxJobs 0\n"
          << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
          << "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
 
@@ -92,7 +96,8 @@ void CupsScheduler::writeConfiguration() {
           << "RequestRoot " << folder_ << "/spool\n"
           << "CacheDir " << folder_ << "/cache\n"
           << "StateDir " << folder_ << "/state\n"
-          << "TempDir " << folder_ << "/spool\n"
+          // Apart from the jobs: cupsd empties its temporary folder at every start.
+          << "TempDir " << folder_ << "/spool/tmp\n"
           << "ErrorLog " << folder_ << "/log/error_log\n"
           << "AccessLog " << folder_ << "/log/access_log\n"
           << "PageLog " << folder_ << "/log/page_log\n"

@@ -1,0 +1,186 @@
+// The monitor under faults of the real scheduler: cupsd stopped and started
+// again while the timer runs, the default queue deleted, thousands of jobs.
+#include "spoolet/form1.h"
+#include "spoolet/status_texts.h"
+#include "spoolet/tests/cups_fixture.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SPOOLET_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SPOOLET_TEST_ASAN 1
+#endif
+#endif
+#ifdef SPOOLET_TEST_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
+
+namespace spoolet {
+namespace {
+
+const QString kOk = QStringLiteral("Etat de l'imprimante");
+
+// Bytes the process holds on its heap right now.
+std::size_t heapInUse() {
+#ifdef SPOOLET_TEST_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+QString unreachable(const QString& name) {
+    return QStringLiteral("Cannot open printer %1, Error: %2")
+        .arg(name)
+        .arg(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE);
+}
+
+void choose(Form1& form, const QString& name) {
+    const auto items = form.List1->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << name.toStdString();
+    form.List1->setCurrentItem(items.front());
+    form.List1_Click();
+}
+
+// Print-Job requests on one connection: lp would take minutes for thousands.
+void printJobs(const std::string& folder, const std::string& queue, int count) {
+    const std::string data = folder + "/job.txt";
+    std::ofstream(data) << "one line\n";
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
+                                HTTP_ENCRYPTION_IF_REQUESTED, 1, 30000, nullptr);
+    ASSERT_NE(http, nullptr);
+    const std::string resource = "/printers/" + queue;
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "%s", resource.c_str());
+    for (int i = 0; i < count; ++i) {
+        ipp_t* request = ippNewRequest(IPP_OP_PRINT_JOB);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                     cupsUser());
+        ippDelete(cupsDoFileRequest(http, request, resource.c_str(), data.c_str()));
+        if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+            httpClose(http);
+            FAIL() << "job " << i << ": " << cupsLastErrorString();
+        }
+    }
+    httpClose(http);
+}
+
+TEST_F(CupsTest, TheTimerRidesOutASchedulerStopAndRestartWithoutGrowingItsHeap) {
+    Form1 form(profile, spooler, tray, opener);
+    choose(form, QStringLiteral("Beta"));
+    ASSERT_TRUE(form.Timer1->isActive());
+
+    // The running timer shows the error once cupsd is gone, the texts once it is back.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.Text1->text() == kOk; }, 10000));
+    scheduler->stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.Text1->text() == unreachable("Beta"); }, 10000));
+    EXPECT_EQ(form.Text2->toPlainText(), QString());
+    EXPECT_EQ(form.Text3->toPlainText(), QString());
+    scheduler->start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.Text1->text() == kOk; }, 10000));
+    EXPECT_EQ(form.Text3->toPlainText().count(QStringLiteral("Job ID = ")), 2);
+    form.Timer1->stop();
+
+    // The same ticks called directly, up and down twice. A leak of a CUPS
+    // object (a response, a destination, a connection) costs at least a few
+    // hundred bytes a tick, so 1000 ticks leave far more than the slack. The
+    // first round fills the caches of Qt and libcups (about 100 kB); later
+    // rounds stay within a few kB.
+    auto round = [&](int ticks) {
+        for (const bool up : {true, false, true, false}) {
+            if (up)
+                scheduler->start();
+            else
+                scheduler->stop();
+            for (int i = 0; i < ticks; ++i)
+                form.Timer1_Timer();
+            ASSERT_EQ(form.Text1->text(), up ? kOk : unreachable("Beta"));
+        }
+        scheduler->start();
+        form.Timer1_Timer();
+        QCoreApplication::processEvents();
+    };
+    round(250);
+    const std::size_t before = heapInUse();
+    round(250);
+    const std::size_t after = heapInUse();
+    constexpr std::size_t kSlack = 96 * 1024;
+    EXPECT_LT(after, before + kSlack) << "the heap grew by " << (after - before) << " bytes";
+    EXPECT_EQ(form.Text1->text(), kOk);
+    EXPECT_EQ(form.Text3->toPlainText().count(QStringLiteral("Job ID = ")), 2)
+        << "held jobs survive every restart";
+}
+
+TEST_F(CupsTest, TheDefaultQueueDeletedUnderTheMonitor) {
+    scheduler->addQueue("Gamma");
+    Form1 form(profile, spooler, tray, opener);
+    choose(form, QStringLiteral("Gamma"));
+    ASSERT_EQ(scheduler->defaultDestination(), "Gamma");
+    form.Timer1_Timer();
+    ASSERT_EQ(form.Text1->text(), kOk);
+
+    ASSERT_EQ(scheduler->run({"lpadmin", "-x", "Gamma"}).exitCode, 0);
+    form.Timer1_Timer();
+    // lpoptions still names it, but no CUPS client takes it for the default any more.
+    EXPECT_EQ(scheduler->defaultDestination(), "");
+    EXPECT_EQ(form.Text1->text(), kNoDefaultPrinter);
+    EXPECT_EQ(form.Text2->toPlainText(), QString());
+    EXPECT_EQ(form.Text3->toPlainText(), QString());
+
+    // The list is built once and still names it: choosing it writes nothing.
+    form.show();
+    choose(form, QStringLiteral("Gamma"));
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(form.Timer1->isActive());
+    form.Timer1_Timer();
+    EXPECT_EQ(form.Text1->text(), kNoDefaultPrinter);
+
+    // Another choice works as before.
+    choose(form, QStringLiteral("Alpha"));
+    EXPECT_EQ(scheduler->defaultDestination(), "Alpha");
+    form.Timer1_Timer();
+    EXPECT_EQ(form.Text1->text(), kOk);
+    EXPECT_TRUE(form.Text2->toPlainText().contains(QStringLiteral("Nom de l imprimante = Alpha")));
+}
+
+TEST_F(CupsTest, AQueueOfFiveThousandJobsIsListedWhole) {
+    constexpr int kJobs = 5000;
+    scheduler->addQueue("Big");
+    scheduler->disable("Big"); // the jobs stay pending
+    printJobs(scheduler->folder(), "Big", kJobs);
+    const std::vector<int> ids = scheduler->jobIds("Big");
+    ASSERT_EQ(ids.size(), std::size_t(kJobs));
+    profile.write(QStringLiteral("windows"), QStringLiteral("Device"),
+                  QStringLiteral("Big,cups,file:///dev/null"));
+
+    Form1 form(profile, spooler, tray, opener);
+    QString printerStr, jobStr;
+    EXPECT_EQ(form.CheckPrinter(printerStr, jobStr), kOk);
+    EXPECT_EQ(jobStr.count(QStringLiteral("Job ID = ")), kJobs);
+    EXPECT_EQ(shownText(jobStr), blocksFor(ids)) << "every job, in the scheduler's order";
+
+    // The same through the window, which then still answers its events.
+    form.show();
+    form.Timer1_Timer();
+    EXPECT_EQ(form.Text1->text(), kOk);
+    EXPECT_EQ(form.Text3->toPlainText(), blocksFor(ids));
+    bool answered = false;
+    QTimer::singleShot(0, &form, [&] { answered = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 10000));
+    EXPECT_EQ(scheduler->run({"lpadmin", "-x", "Big"}).exitCode, 0);
+}
+
+} // namespace
+} // namespace spoolet
