@@ -52,6 +52,13 @@ std::int32_t Form1::EcritDansFichierIni(const std::string& Section, const std::s
     return resolution::EcritDansFichierIni(Section, Cle, Valeur, Fichier);
 }
 
+std::int32_t
+Form1::EcritDansFichierIni(const std::string& Section,
+                           const std::vector<std::pair<std::string, std::string>>& Valeurs,
+                           const std::string& Fichier) const {
+    return resolution::EcritDansFichierIni(Section, Valeurs, Fichier);
+}
+
 std::string Form1::settingsPath(const std::string& fileName) const {
     return (programFolder_ / fileName).string();
 }

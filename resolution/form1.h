@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vorlane::resolution {
 
@@ -41,6 +43,10 @@ public:
                                   const std::string& ValeurParDefaut) const;
     std::int32_t EcritDansFichierIni(const std::string& Section, const std::string& Cle,
                                      const std::string& Valeur, const std::string& Fichier) const;
+    std::int32_t
+    EcritDansFichierIni(const std::string& Section,
+                        const std::vector<std::pair<std::string, std::string>>& Valeurs,
+                        const std::string& Fichier) const;
 
     // The settings file of that name beside the program.
     std::string settingsPath(const std::string& fileName) const;

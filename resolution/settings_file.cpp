@@ -122,14 +122,24 @@ std::string LitDansFichierIni(const std::string& Section, const std::string& Cle
 
 std::int32_t EcritDansFichierIni(const std::string& Section, const std::string& Cle,
                                  const std::string& Valeur, const std::string& Fichier) {
+    return EcritDansFichierIni(Section, {{Cle, Valeur}}, Fichier);
+}
+
+std::int32_t EcritDansFichierIni(const std::string& Section,
+                                 const std::vector<std::pair<std::string, std::string>>& Valeurs,
+                                 const std::string& Fichier) {
     bool missing = false;
     auto content = readWhole(Fichier, missing);
     if (!content && !missing)
         return 0; // a file that exists but cannot be read is not overwritten
-    const auto updated = withIniValue(content ? *content : std::string(), Section, Cle, Valeur);
-    if (!updated)
-        return 0;
-    return replaceAtomically(Fichier, *updated) ? 1 : 0;
+    std::string updated = content ? *content : std::string();
+    for (const auto& [key, value] : Valeurs) {
+        auto next = withIniValue(updated, Section, key, value);
+        if (!next)
+            return 0;
+        updated = std::move(*next);
+    }
+    return replaceAtomically(Fichier, updated) ? 1 : 0;
 }
 
 std::optional<std::filesystem::path> runningProgramFolder() {

@@ -1,10 +1,12 @@
-// The settings files beside the programs: read one key, write one key atomically.
+// The settings files beside the programs: read one key, write keys atomically.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vorlane::resolution {
 
@@ -20,6 +22,13 @@ std::string LitDansFichierIni(const std::string& Section, const std::string& Cle
 // old one, so the file is never left half written.
 std::int32_t EcritDansFichierIni(const std::string& Section, const std::string& Cle,
                                  const std::string& Valeur, const std::string& Fichier);
+
+// Sets several keys of the section in one such rewrite, so that a pair of
+// values costs one flush to disk and is never found half saved: all of them or,
+// on failure (0), none.
+std::int32_t EcritDansFichierIni(const std::string& Section,
+                                 const std::vector<std::pair<std::string, std::string>>& Valeurs,
+                                 const std::string& Fichier);
 
 // The folder of the running executable, where the settings files lie.
 std::optional<std::filesystem::path> runningProgramFolder();

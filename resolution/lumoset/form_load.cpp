@@ -16,9 +16,11 @@ RunOutcome Form_Load(Form1& form) {
     // Saved before anything else touches the display. When it cannot be saved
     // the display is left alone, or the size to come back to would be lost.
     const std::string saved = form.settingsPath(savedSizeFile);
+    // Both values in one rewrite: one flush to disk, and never one without the other.
     const bool savedAll =
-        form.EcritDansFichierIni(settingsSection, "X", valueText(current->width), saved) != 0 &&
-        form.EcritDansFichierIni(settingsSection, "Y", valueText(current->height), saved) != 0;
+        form.EcritDansFichierIni(
+            settingsSection, {{"X", valueText(current->width)}, {"Y", valueText(current->height)}},
+            saved) != 0;
     if (!savedAll)
         return {ExitStatus::SettingsNotWritable,
                 "Impossible d'enregistrer la taille actuelle de l'écran dans " + saved +

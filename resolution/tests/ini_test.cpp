@@ -142,6 +142,16 @@ TEST_F(SettingsFile, FirstWriteCreatesTheFileAndLaterWritesReplace) {
     EXPECT_EQ(entries(), std::vector<std::string>{"fResolution.txt"}) << "temporary file left";
 }
 
+TEST_F(SettingsFile, SeveralKeysAreWrittenTogetherOrNotAtAll) {
+    writeFile(file, "[Resolution]\nY=600\n");
+    EXPECT_NE(EcritDansFichierIni("Resolution", {{"X", " 1024"}, {"Y", " 768"}}, file), 0);
+    EXPECT_EQ(contentOf(file), "[Resolution]\nY= 768\nX= 1024\n");
+    // The second key cannot be stored: the first one is not saved alone.
+    EXPECT_EQ(EcritDansFichierIni("Resolution", {{"X", " 1280"}, {"Y", "1\n[Other]"}}, file), 0);
+    EXPECT_EQ(contentOf(file), "[Resolution]\nY= 768\nX= 1024\n");
+    EXPECT_EQ(entries(), std::vector<std::string>{"fResolution.txt"});
+}
+
 TEST_F(SettingsFile, WriteKeepsOtherSectionsAndComments) {
     const std::string before = "; written by the host\r\n[Display]\r\nName=Salle 2\r\n\r\n"
                                "[Resolution]\r\n; size to restore\r\nX=800\r\nY=600\r\n"
