@@ -21,7 +21,8 @@
 #endif
 #endif
 #ifdef SPOOLET_TEST_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's allocator statistics (GCC ships no header for them).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace spoolet {
