@@ -26,16 +26,22 @@ bool TrayHost::installed() {
 }
 
 TrayHost::TrayHost() {
-    ProcessOptions options(
-        {"trayer", "--edge", "top", "--align", "left", "--widthtype", "request", "--height", "24"},
-        {displayEnv()});
+    // Without a window manager windows open in the top left corner: a panel
+    // there would lie under them and take none of the presses meant for it.
+    ProcessOptions options({"trayer", "--edge", "bottom", "--align", "left", "--widthtype",
+                            "request", "--height", "24"},
+                           {displayEnv()});
     options.stdoutPath = artifactPath("trayer.log");
     options.stderrPath = options.stdoutPath;
     trayer_ = std::make_unique<ChildProcess>(options);
-    if (!waitForWindowClass(display(), "trayer", std::chrono::seconds(15))) {
+    const auto panel = waitForWindowClass(display(), "trayer", std::chrono::seconds(15));
+    const auto g = panel ? windowGeometry(display(), *panel) : std::nullopt;
+    if (!g) {
         trayer_->stop();
         throw std::runtime_error("trayer did not come up; see " + options.stdoutPath);
     }
+    panelTop_ = g->y;
+    panelBottom_ = g->y + g->height;
 }
 
 TrayHost::~TrayHost() {
@@ -56,9 +62,10 @@ std::optional<unsigned long> TrayHost::waitForIcon(const std::string& programCla
             unsigned long id = 0;
             while (ids >> id) {
                 const auto g = windowGeometry(display(), id);
-                // Inside the panel along the top edge, and icon-sized.
+                // Icon-sized, and inside the panel's band along the bottom edge.
                 if (g && g->width > 0 && g->width <= kLargestIcon && g->height > 0 &&
-                    g->height <= kLargestIcon && g->y < kLargestIcon) {
+                    g->height <= kLargestIcon && g->y >= panelTop_ &&
+                    g->y + g->height <= panelBottom_) {
                     icon = id;
                     return true;
                 }

@@ -10,7 +10,7 @@
 
 namespace vorlane::testing {
 
-// Xvfb with trayer's panel along the top edge, which embeds tray icons
+// Xvfb with trayer's panel along the bottom edge, which embeds tray icons
 // (no window manager needed). Both are stopped by process id when destroyed.
 class TrayHost {
 public:
@@ -41,6 +41,8 @@ private:
 
     XvfbServer x_;
     std::unique_ptr<ChildProcess> trayer_;
+    int panelTop_ = 0;
+    int panelBottom_ = 0;
 };
 
 } // namespace vorlane::testing

@@ -52,6 +52,25 @@ bool formVisible(const std::string& display, std::chrono::milliseconds wait) {
     return waitForWindow(display, kCaption, wait).has_value();
 }
 
+// Whether the server has this one window mapped. A search over every window
+// (xdotool search) ends in an X error, read as "no such window", whenever
+// another window vanishes during it, so a known window is asked directly.
+std::optional<bool> mapped(const std::string& display, unsigned long window) {
+    const auto r = runCommand({"xwininfo", "-id", std::to_string(window)}, {"DISPLAY=" + display},
+                              std::chrono::seconds(5));
+    if (r.exitCode != 0)
+        return std::nullopt;
+    if (r.out.find("Map State: IsViewable") != std::string::npos)
+        return true;
+    if (r.out.find("Map State: IsUnMapped") != std::string::npos)
+        return false;
+    return std::nullopt;
+}
+
+bool becomes(const std::string& display, unsigned long window, bool shown) {
+    return waitUntil([&] { return mapped(display, window) == shown; }, std::chrono::seconds(10));
+}
+
 TEST(SpooletTray, TheRightPressShowsTheWindowAChoiceSetsTheDefaultAndClosingEndsTheProgram) {
     if (!CupsScheduler::installed() || !TrayHost::installed())
         GTEST_SKIP() << "cupsd, Xvfb, trayer or xdotool is missing";
@@ -96,12 +115,11 @@ TEST(SpooletTray, TheRightPressShowsTheWindowAChoiceSetsTheDefaultAndClosingEnds
                   .exitCode,
               0);
     EXPECT_TRUE(waitUntil([&] { return cups.defaultDestination() == "Alpha"; }, 10s));
-    EXPECT_TRUE(waitUntil([&] { return !formVisible(host.display(), 0ms); }, 10s))
-        << "a choice hides the window";
+    ASSERT_TRUE(becomes(host.display(), *form, false)) << "a choice hides the window";
 
     ASSERT_TRUE(host.press(*icon, kRight));
     host.release(*icon, kRight);
-    ASSERT_TRUE(formVisible(host.display(), 10s)) << describeWindows(host);
+    ASSERT_TRUE(becomes(host.display(), *form, true)) << describeWindows(host);
     // Rows are about 20 pixels high in the list's 12-point font.
     ASSERT_EQ(runCommand({"xdotool", "mousemove", std::to_string(g->x + 20),
                           std::to_string(g->y + 30), "click", "1"},
@@ -111,10 +129,10 @@ TEST(SpooletTray, TheRightPressShowsTheWindowAChoiceSetsTheDefaultAndClosingEnds
     EXPECT_TRUE(waitUntil([&] { return cups.defaultDestination() == "Beta"; }, 10s));
 
     // Shown again with the monitor running: the picture is for a person to look at.
-    ASSERT_TRUE(waitUntil([&] { return !formVisible(host.display(), 0ms); }, 10s));
+    ASSERT_TRUE(becomes(host.display(), *form, false)) << "a choice hides the window";
     ASSERT_TRUE(host.press(*icon, kRight));
     host.release(*icon, kRight);
-    ASSERT_TRUE(formVisible(host.display(), 10s)) << describeWindows(host);
+    ASSERT_TRUE(becomes(host.display(), *form, true)) << describeWindows(host);
     std::this_thread::sleep_for(1200ms); // a few refreshes
     EXPECT_TRUE(grabWindow(host.display(), *form, artifactPath("spoolet-window.png")));
 
