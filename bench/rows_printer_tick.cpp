@@ -44,11 +44,7 @@ std::vector<Row> printerTickRows(const Options& options) {
         return {row};
     }
     const int jobs = options.quick ? 20 : 1000;
-    testing::CupsScheduler cups;
-    // cupsd keeps at most 500 jobs by default and refuses more.
-    std::ofstream(cups.folder() + "/cupsd.conf", std::ios::app) << "MaxJobs 0\n";
-    cups.stop();
-    cups.start();
+    testing::CupsScheduler cups; // configured to hold any number of jobs
     const std::string queue = "Bench";
     cups.addQueue(queue);
     cups.disable(queue);
