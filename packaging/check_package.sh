@@ -1,14 +1,40 @@
 #!/usr/bin/env bash
 # Installs the built suite into a private prefix and builds its Debian package,
-# then checks both: the files in place, the desktop entries valid, the
-# package's dependencies computed and lintian free of errors.
+# then checks both: the files in place, the desktop entries valid, pictarn
+# started from its entry and from the unpacked package, uninstalling complete,
+# the package's dependencies computed and lintian free of errors.
 #   check_package.sh <build-dir>
 set -euo pipefail
-build=$1
+build=$(realpath "$1")
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
+
+# A private Xvfb, for starting installed programs the way a desktop would.
+xvfb_pid=
+trap 'rm -rf "$work"; [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null' EXIT
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 200); do [[ -s $work/display ]] && break; sleep 0.05; done
+  [[ -s $work/display ]] || fail "Xvfb did not start"
+  display=:$(head -1 "$work/display")
+}
+
+# Runs a command line (as a desktop entry's Exec gives it) with a request file
+# naming no picture, and waits for the window called $2; the program is ended after.
+starts_a_window() {
+  local command=$1 title=$2 pid found=
+  mkdir -p "$work/root"
+  DISPLAY=$display QT_QPA_PLATFORM=xcb VORLANE_ROOT=$work/root $command >/dev/null 2>&1 &
+  pid=$!
+  for _ in $(seq 100); do
+    DISPLAY=$display xdotool search --onlyvisible --name "$title" >/dev/null 2>&1 && { found=1; break; }
+    sleep 0.1
+  done
+  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+  [[ -n $found ]]
+}
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
@@ -25,7 +51,10 @@ grep -qx "Exec=$prefix/bin/pictarn" "$prefix/share/applications/pictarn.desktop"
   fail "pictarn's entry does not start the installed program"
 grep -qx 'MimeType=image/jpeg;image/bmp;' "$prefix/share/applications/pictarn.desktop" ||
   fail "pictarn's entry does not offer JPEG and bitmap pictures"
-echo "install: ok"
+start_xvfb
+exec_line=$(sed -n 's/^Exec=//p' "$prefix/share/applications/pictarn.desktop")
+starts_a_window "$exec_line" '^PICTARN$' || fail "pictarn does not start from its desktop entry"
+echo "install: ok (pictarn starts from its desktop entry)"
 
 # Uninstalling by the manifest leaves nothing behind.
 xargs rm -f < "$build/install_manifest.txt"
@@ -44,7 +73,10 @@ for path in ./usr/lib/vorlane/pictarn ./usr/bin/pictarn ./usr/share/applications
 done
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/pictarn.desktop |
   grep -qx 'Exec=/usr/bin/pictarn' || fail "the packaged entry does not start /usr/bin/pictarn"
-echo "package: ok ($(basename "$deb"))"
+dpkg-deb -x "$deb" "$work/unpacked"
+starts_a_window "$work/unpacked/usr/bin/pictarn" '^PICTARN$' ||
+  fail "the packaged pictarn does not start"
+echo "package: ok ($(basename "$deb"); its pictarn starts)"
 
 if command -v lintian >/dev/null; then
   report=$(lintian --allow-root "$deb" 2>&1 || true)
