@@ -78,6 +78,11 @@ DefaultPrinter CupsSpooler::defaultPrinter() {
         lastDefault_ = destinationName(*dest);
         return {lastDefault_, std::nullopt};
     }
+    // A scheduler that stops answering leaves libcups to conclude that the
+    // default named in lpoptions does not exist: the connection's own error
+    // tells the two apart.
+    if (httpError(http.get()) != 0)
+        return {lastDefault_, kSchedulerUnreachable};
     const int status = cupsLastError();
     if (succeeded(status) || status == IPP_STATUS_ERROR_NOT_FOUND)
         return {};

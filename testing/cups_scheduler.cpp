@@ -6,6 +6,7 @@
 #include <fstream>
 #include <grp.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sstream>
 #include <stdexcept>
 #include <stdlib.h>
@@ -95,7 +96,8 @@ void CupsScheduler::writeConfiguration() {
     files << "ServerRoot " << folder_ << "\n"
           << "RequestRoot " << folder_ << "/spool\n"
           << "CacheDir " << folder_ << "/cache\n"
-          << "StateDir " << folder_ << "/state\n"
+          << "StateDir " << folder_
+          << "/state\n"
           // Apart from the jobs: cupsd empties its temporary folder at every start.
           << "TempDir " << folder_ << "/spool/tmp\n"
           << "ErrorLog " << folder_ << "/log/error_log\n"
@@ -176,7 +178,18 @@ bool CupsScheduler::running() {
     return process_ && process_->running();
 }
 
+void CupsScheduler::freeze() {
+    if (process_)
+        kill(process_->pid(), SIGSTOP);
+}
+
+void CupsScheduler::thaw() {
+    if (process_)
+        kill(process_->pid(), SIGCONT);
+}
+
 void CupsScheduler::stop() {
+    thaw(); // a frozen scheduler would not act on the request to end
     if (process_)
         process_->stop();
     process_.reset();

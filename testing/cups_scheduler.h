@@ -48,6 +48,10 @@ public:
     std::vector<int> jobIds(const std::string& queue) const;
 
     bool running();
+    // SIGSTOP and SIGCONT: a frozen scheduler still takes connections on its
+    // socket but answers nothing, as a hung one does.
+    void freeze();
+    void thaw();
     void stop();
     void start(); // again on the same socket and server root
 

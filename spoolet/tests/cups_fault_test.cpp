@@ -124,6 +124,30 @@ TEST_F(CupsTest, TheTimerRidesOutASchedulerStopAndRestartWithoutGrowingItsHeap) 
         << "held jobs survive every restart";
 }
 
+TEST_F(CupsTest, AHungSchedulerGivesAnErrorLineAndTheTickReturns) {
+    profile.write(QStringLiteral("windows"), QStringLiteral("Device"),
+                  QStringLiteral("Beta,cups,file:///dev/null"));
+    Form1 form(profile, spooler, tray, opener);
+    form.Timer1_Timer();
+    ASSERT_EQ(form.Text1->text(), kOk);
+
+    scheduler->freeze();
+    struct Thaw {
+        CupsScheduler* scheduler;
+        ~Thaw() { scheduler->thaw(); }
+    } thaw{scheduler};
+    // It takes the connection but never answers: the time-outs end each call.
+    form.Timer1_Timer();
+    EXPECT_EQ(form.Text1->text(), unreachable("Beta")) << "not a missing default";
+    EXPECT_EQ(form.Text2->toPlainText(), QString());
+    EXPECT_EQ(form.Text3->toPlainText(), QString());
+
+    scheduler->thaw();
+    form.Timer1_Timer();
+    EXPECT_EQ(form.Text1->text(), kOk);
+    EXPECT_EQ(form.Text3->toPlainText().count(QStringLiteral("Job ID = ")), 2);
+}
+
 TEST_F(CupsTest, TheDefaultQueueDeletedUnderTheMonitor) {
     scheduler->addQueue("Gamma");
     Form1 form(profile, spooler, tray, opener);
