@@ -6,6 +6,7 @@
 #include "spoolet/check_printer.h"
 #include "spoolet/cups_mapping.h"
 #include "spoolet/profile_rules.h"
+#include "spoolet/tests/fake_spooler.h"
 
 #include <QByteArray>
 #include <QList>
@@ -159,29 +160,6 @@ QString expectedJobStatus(const JobRecord& job) {
     return text.isEmpty() ? QStringLiteral(" Etat inconnu ") + signedText(job.status) : text;
 }
 
-// A spooler scripted by the input, recording what was asked.
-class ScriptedSpooler final : public Spooler {
-public:
-    DefaultPrinter defaultPrinter() override {
-        ++defaultCalls;
-        return current;
-    }
-    PrinterAnswer printer(const QString& name) override {
-        printerAsked.append(name);
-        return printerAnswer;
-    }
-    JobsAnswer jobs(const QString& name) override {
-        jobsAsked.append(name);
-        return jobsAnswer;
-    }
-
-    DefaultPrinter current;
-    PrinterAnswer printerAnswer;
-    JobsAnswer jobsAnswer;
-    int defaultCalls = 0;
-    QStringList printerAsked, jobsAsked;
-};
-
 void checkJobBlocks(const QString& jobText, const std::vector<JobRecord>& jobs) {
     if (jobs.empty()) {
         check(jobText == QStringLiteral("Pas de travail(s) impression!"));
@@ -208,7 +186,8 @@ void checkPrinterCheck(const Lines& in) {
     const int repeat = std::clamp(head.value(2).toInt(), 1, 1000);
     const int stretch = std::clamp(head.value(3).toInt(), 1, 64);
 
-    ScriptedSpooler spooler;
+    // Every answer is set from the input below.
+    spoolet::testing::FakeSpooler spooler;
     const std::optional<QString> defaultName = in.field(2, stretch);
     switch (outcome & 3) {
     case 0:
@@ -263,7 +242,7 @@ void checkPrinterCheck(const Lines& in) {
 
     // Without a printer to ask, nothing else is asked and nothing is shown.
     if ((outcome & 3) != 0) {
-        check(spooler.printerAsked.isEmpty() && spooler.jobsAsked.isEmpty());
+        check(spooler.asked.empty() && spooler.jobsAsked.empty());
         check(printerText.isEmpty() && jobText.isEmpty());
         if ((outcome & 3) == 1)
             check(result == kNoDefaultPrinter);
@@ -274,10 +253,10 @@ void checkPrinterCheck(const Lines& in) {
         return;
     }
     const QString name = *spooler.current.name;
-    check(spooler.printerAsked == QStringList{name});
+    check(spooler.asked == std::vector<QString>{name});
 
     if (printerStep != 0) {
-        check(spooler.jobsAsked.isEmpty() && printerText.isEmpty() && jobText.isEmpty());
+        check(spooler.jobsAsked.empty() && printerText.isEmpty() && jobText.isEmpty());
         const QString expected[] = {
             QStringLiteral("Cannot open printer ") + name + QStringLiteral(", Error: ") + errorText,
             QStringLiteral(" > GetPrinter Failed on initial call! <"),
@@ -293,7 +272,7 @@ void checkPrinterCheck(const Lines& in) {
         expectedField(record.port) + QStringLiteral("\r\n");
     check(printerText == block);
     check(!printerText.contains(QChar(u'\0')));
-    check(spooler.jobsAsked == QStringList{name});
+    check(spooler.jobsAsked == std::vector<QString>{name});
 
     if (jobsFail) {
         check(result ==
