@@ -2,13 +2,15 @@
 // plugin is needed at run time.
 #include "common/program_icon.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
 
 namespace vorlane {
+namespace {
 
-QIcon programIcon(const QString& program) {
+QIcon renderIcon(const QString& program) {
     QSvgRenderer svg(QStringLiteral(":/icons/%1.svg").arg(program));
     if (!svg.isValid())
         return {};
@@ -22,6 +24,18 @@ QIcon programIcon(const QString& program) {
         icon.addPixmap(pixmap);
     }
     return icon;
+}
+
+} // namespace
+
+QIcon programIcon(const QString& program) {
+    // Windows, the tray and the application all ask for the same icon at
+    // start-up: render each once. Only the GUI thread calls this.
+    static QHash<QString, QIcon> rendered;
+    const auto found = rendered.constFind(program);
+    if (found != rendered.constEnd())
+        return *found;
+    return *rendered.insert(program, renderIcon(program));
 }
 
 } // namespace vorlane

@@ -1,5 +1,4 @@
 // sendora: the mail window with the real message box, file dialog and sendmail transport.
-#include "common/program_icon.h"
 #include "common/qt_message_box.h"
 #include "sendora/frm000.h"
 #include "sendora/qt_file_dialog.h"
@@ -10,7 +9,6 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(vorlane::programIcon(QStringLiteral("sendora")));
     vorlane::QtMessageBox messageBox;
     sendora::QtFileDialog fileDialog;
     sendora::SendmailTransport transport(
