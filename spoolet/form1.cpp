@@ -161,9 +161,6 @@ QString Form1::CheckPrinter(QString& PrinterStr, QString& JobStr) {
 }
 
 void Form1::Timer1_Timer() {
-    Text1->clear();
-    Text2->clear();
-    Text3->clear();
     QString PrinterStr, JobStr;
     const QString result = CheckPrinter(PrinterStr, JobStr);
     Text1->setText(result);
