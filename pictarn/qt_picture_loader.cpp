@@ -1,44 +1,21 @@
 // The real picture loader.
 #include "pictarn/qt_picture_loader.h"
 
+#include "common/regular_file.h"
 #include "pictarn/jpeg_header.h"
 
 #include <QFile>
 #include <QImageReader>
+
 #include <algorithm>
 #include <cmath>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pictarn {
-namespace {
-
-// Opens path only when it is a regular file: a pipe or a device named like a
-// picture must never block the viewer (O_NONBLOCK keeps open() itself from
-// waiting on a pipe with no writer; fstat then rules it out).
-int openRegularFile(const QString& path) {
-    if (path.isEmpty() || path.contains(QChar(u'\0')))
-        return -1;
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    return fd;
-}
-
-} // namespace
 
 std::optional<LoadedPicture> QtPictureLoader::load(const QString& path, const QSize& bound) {
-    const int fd = openRegularFile(path);
+    // A pipe or a device named like a picture must never block the viewer.
+    const int fd = vorlane::openRegularFile(path);
     if (fd < 0)
         return std::nullopt;
     QFile file;
