@@ -2,6 +2,7 @@
 // socket, bounded in time, always reaped.
 #include "sendora/sendmail_transport.h"
 
+#include "common/regular_file.h"
 #include "sendora/block_output_stream.h"
 #include "sendora/mime_message.h"
 
@@ -12,7 +13,6 @@
 #include <spawn.h>
 #include <string>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -51,16 +51,6 @@ public:
 private:
     int fd_;
 };
-
-// Opens the attachment for streaming: it must be a readable regular file.
-UniqueFd openAttachment(const QString& path) {
-    const QByteArray local = path.toLocal8Bit();
-    UniqueFd fd(::open(local.constData(), O_RDONLY | O_CLOEXEC));
-    struct stat info {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return UniqueFd();
-    return fd;
-}
 
 class SpawnAttributes {
 public:
@@ -133,7 +123,7 @@ bool SendmailTransport::send(const OutgoingMail& mail) {
 
     UniqueFd attachment;
     if (!mail.attachmentPath.isEmpty()) {
-        attachment = openAttachment(mail.attachmentPath);
+        attachment = UniqueFd(vorlane::openRegularFile(mail.attachmentPath));
         if (attachment.get() < 0)
             return false;
     }

@@ -10,6 +10,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <signal.h>
 #include <string>
 #include <sys/resource.h>
@@ -204,7 +206,10 @@ TEST_F(SendmailTransportTest, MissingAttachmentFailsBeforeAnythingStarts) {
     const QString program =
         script(QStringLiteral("mark"), "touch '" + started.toLocal8Bit() + "'\ncat > /dev/null");
     SendmailTransport transport(program, 20s);
-    for (const QString& attachment : {dir.filePath(QStringLiteral("absent.pdf")), dir.path()})
+    // A FIFO nobody writes to must be refused, not waited on.
+    const QString fifo = dir.filePath(QStringLiteral("pipe.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& attachment : {dir.filePath(QStringLiteral("absent.pdf")), dir.path(), fifo})
         EXPECT_FALSE(transport.send(
             {{QStringLiteral("a@x.fr")}, QStringLiteral("s"), QStringLiteral("b"), attachment}))
             << attachment.toStdString();
