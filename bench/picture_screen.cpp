@@ -11,7 +11,7 @@ PictureScreen::PictureScreen() {
 }
 
 bool PictureScreen::show(const QString& path) {
-    if (!pictarn::AfficheImage(path, box_, -1, loader_))
+    if (!vorlane::pictarn::AfficheImage(path, box_, -1, loader_))
         return false;
     // repaint() paints now, into the window's backing store, instead of on
     // the next pass of the event loop.

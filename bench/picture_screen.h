@@ -20,8 +20,8 @@ public:
     bool show(const QString& path);
 
 private:
-    pictarn::PictureBox box_;
-    pictarn::QtPictureLoader loader_;
+    vorlane::pictarn::PictureBox box_;
+    vorlane::pictarn::QtPictureLoader loader_;
 };
 
 } // namespace vorlane::bench

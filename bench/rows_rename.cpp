@@ -32,7 +32,7 @@ std::string numbered(const char* stem, int number, int width) {
 std::string makeFolder(const std::string& folder, int count) {
     fs::remove_all(folder);
     fs::create_directories(folder);
-    const int width = pictarn::numberWidth(count);
+    const int width = vorlane::pictarn::numberWidth(count);
     for (int i = 1; i <= count; ++i)
         touchFile(folder + "/" + numbered("img_", i, width));
     return folder;
@@ -43,7 +43,7 @@ bool renamedAsExpected(const std::string& folder, int count) {
     for (const auto& entry : fs::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    const int width = pictarn::numberWidth(count);
+    const int width = vorlane::pictarn::numberWidth(count);
     if (names.size() != size_t(count))
         return false;
     for (int i = 1; i <= count; ++i)
@@ -56,16 +56,16 @@ bool renamedAsExpected(const std::string& folder, int count) {
 
 std::vector<Row> renameRows(const Options& options) {
     const int count = options.quick ? 100 : 10000;
-    const int width = pictarn::numberWidth(count);
+    const int width = vorlane::pictarn::numberWidth(count);
     bool allRenamed = true;
     int run = 0;
 
-    pictarn::PosixFileSystem files;
+    vorlane::pictarn::PosixFileSystem files;
     auto ours = [&] {
         const std::string folder =
             makeFolder(options.work + "/rename-" + std::to_string(++run), count);
         vorlane::testing::RecordingMessageBox messages; // answers OK to the confirmation
-        pictarn::FrmRenomer window(files, messages);
+        vorlane::pictarn::FrmRenomer window(files, messages);
         window.show();
         window.Dir1->setPath(QString::fromStdString(folder));
         window.Option1[0]->click(); // Numérotation

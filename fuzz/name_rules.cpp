@@ -34,13 +34,14 @@ void check(bool property) {
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     const Lines in{QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)).split('\n')};
     const qint64 flags = in.number(0);
-    const pictarn::NameRuleInput rule{in.text(4), in.number(1), in.number(2),    in.text(3),
-                                      in.text(5), in.text(6),   (flags & 1) != 0};
+    const vorlane::pictarn::NameRuleInput rule{in.text(4),      in.number(1), in.number(2),
+                                               in.text(3),      in.text(5),   in.text(6),
+                                               (flags & 1) != 0};
 
     // The rule alone: a name for the two known codes, nothing for the others.
-    const std::optional<QString> name = pictarn::newFileName(rule);
-    const bool knownCode = rule.functionCode == pictarn::kFunctionNumerotation ||
-                           rule.functionCode == pictarn::kFunctionRenommage;
+    const std::optional<QString> name = vorlane::pictarn::newFileName(rule);
+    const bool knownCode = rule.functionCode == vorlane::pictarn::kFunctionNumerotation ||
+                           rule.functionCode == vorlane::pictarn::kFunctionRenommage;
     check(name.has_value() == knownCode);
     if (name) {
         check(name->startsWith(rule.prefix));
@@ -51,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     }
 
     // A whole run over the list, as the window plans it.
-    pictarn::RunRequest request;
-    request.kind = flags & 2 ? pictarn::RunKind::All : pictarn::RunKind::Selected;
+    vorlane::pictarn::RunRequest request;
+    request.kind = flags & 2 ? vorlane::pictarn::RunKind::All : vorlane::pictarn::RunKind::Selected;
     request.functionCode = rule.functionCode;
     request.prefix = rule.prefix;
     request.suffix = rule.suffix;
@@ -64,10 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
         request.names.push_back(QString::fromUtf8(in.lines[i].mid(selected ? 1 : 0)));
         request.selected.push_back(selected);
     }
-    const pictarn::RunPlan plan = pictarn::planRun(request);
+    const vorlane::pictarn::RunPlan plan = vorlane::pictarn::planRun(request);
     if (plan.refusal)
         check(plan.renames.empty());
-    for (const pictarn::PlannedRename& rename : plan.renames) {
+    for (const vorlane::pictarn::PlannedRename& rename : plan.renames) {
         check(fitsTheFolder(rename.newName));
         check(rename.newName != rename.oldName);
         check(request.names.contains(rename.oldName));

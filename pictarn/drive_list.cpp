@@ -1,7 +1,7 @@
 // The drive list, filled once from the file system.
 #include "pictarn/drive_list.h"
 
-namespace pictarn {
+namespace vorlane::pictarn {
 
 DriveList::DriveList(FileSystem& files, QWidget* parent) : QComboBox(parent), files_(files) {
     for (const Drive& drive : files_.drives())
@@ -12,4 +12,4 @@ QString DriveList::drivePath() const {
     return currentData().toString();
 }
 
-} // namespace pictarn
+} // namespace vorlane::pictarn

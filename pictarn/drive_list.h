@@ -5,7 +5,7 @@
 
 #include <QComboBox>
 
-namespace pictarn {
+namespace vorlane::pictarn {
 
 class DriveList : public QComboBox {
     Q_OBJECT
@@ -19,4 +19,4 @@ private:
     FileSystem& files_;
 };
 
-} // namespace pictarn
+} // namespace vorlane::pictarn

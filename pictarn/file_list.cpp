@@ -3,7 +3,7 @@
 
 #include "pictarn/path_rules.h"
 
-namespace pictarn {
+namespace vorlane::pictarn {
 
 FileList::FileList(FileSystem& files, QString pattern, QWidget* parent)
     : QListWidget(parent), files_(files), pattern_(std::move(pattern)) {}
@@ -45,4 +45,4 @@ std::vector<bool> FileList::selectionFlags() const {
     return flags;
 }
 
-} // namespace pictarn
+} // namespace vorlane::pictarn

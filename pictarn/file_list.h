@@ -6,7 +6,7 @@
 #include <QListWidget>
 #include <vector>
 
-namespace pictarn {
+namespace vorlane::pictarn {
 
 class FileList : public QListWidget {
     Q_OBJECT
@@ -29,4 +29,4 @@ private:
     QString path_;
 };
 
-} // namespace pictarn
+} // namespace vorlane::pictarn

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace pictarn {
+namespace vorlane::pictarn {
 
 struct Drive {
     QString label; // short name the drive list shows
@@ -35,4 +35,4 @@ public:
     virtual RenameResult renameNoReplace(const QString& from, const QString& to) = 0;
 };
 
-} // namespace pictarn
+} // namespace vorlane::pictarn

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QStyle>
 
-namespace pictarn {
+namespace vorlane::pictarn {
 namespace {
 
 constexpr int kPathRole = Qt::UserRole;
@@ -49,4 +49,4 @@ bool FolderList::setPath(const QString& folder) {
     return true;
 }
 
-} // namespace pictarn
+} // namespace vorlane::pictarn

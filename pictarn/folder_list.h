@@ -6,7 +6,7 @@
 
 #include <QListWidget>
 
-namespace pictarn {
+namespace vorlane::pictarn {
 
 class FolderList : public QListWidget {
     Q_OBJECT
@@ -27,4 +27,4 @@ private:
     QString path_;
 };
 
-} // namespace pictarn
+} // namespace vorlane::pictarn

@@ -21,7 +21,7 @@
 #include <QScreen>
 #include <algorithm>
 
-namespace pictarn {
+namespace vorlane::pictarn {
 namespace {
 
 using vorlane::twipsRect;
@@ -191,4 +191,4 @@ std::vector<RenameFailure> FrmRenomer::renameAll(const std::vector<PlannedRename
     return failures;
 }
 
-} // namespace pictarn
+} // namespace vorlane::pictarn

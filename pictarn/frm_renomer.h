@@ -16,7 +16,7 @@ namespace vorlane {
 class MessageBox;
 }
 
-namespace pictarn {
+namespace vorlane::pictarn {
 
 class DriveList;
 class FileList;
@@ -67,4 +67,4 @@ private:
     vorlane::MessageBox& messages_;
 };
 
-} // namespace pictarn
+} // namespace vorlane::pictarn

@@ -22,7 +22,7 @@
 #include <QShortcut>
 #include <algorithm>
 
-namespace pictarn {
+namespace vorlane::pictarn {
 
 using vorlane::twipsRect;
 using vorlane::twipsToPixels;
@@ -178,4 +178,4 @@ void FrmVisu::AfficheRenomeur() {
     renomeur_->activateWindow();
 }
 
-} // namespace pictarn
+} // namespace vorlane::pictarn

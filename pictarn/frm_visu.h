@@ -14,7 +14,7 @@ namespace vorlane {
 class MessageBox;
 }
 
-namespace pictarn {
+namespace vorlane::pictarn {
 
 class DriveList;
 class FileList;
@@ -67,4 +67,4 @@ private:
     bool otherWindowWasActive_ = false;
 };
 
-} // namespace pictarn
+} // namespace vorlane::pictarn

@@ -1,7 +1,7 @@
 // A walk over a JPEG's marker segments up to its first scan.
 #include "pictarn/jpeg_header.h"
 
-namespace pictarn {
+namespace vorlane::pictarn {
 namespace {
 
 constexpr unsigned char kMarker = 0xFF;
@@ -57,4 +57,4 @@ bool isSingleScanJpeg(const QByteArray& head) {
     return false;
 }
 
-} // namespace pictarn
+} // namespace vorlane::pictarn

@@ -3,7 +3,7 @@
 
 #include <QByteArray>
 
-namespace pictarn {
+namespace vorlane::pictarn {
 
 // True when head, the first bytes of a JPEG file, shows a picture coded in
 // one interleaved sequential scan: the decoder then works through it a few
@@ -14,4 +14,4 @@ namespace pictarn {
 // decode at), so they are answered false.
 bool isSingleScanJpeg(const QByteArray& head);
 
-} // namespace pictarn
+} // namespace vorlane::pictarn

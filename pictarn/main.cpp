@@ -10,10 +10,10 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setWindowIcon(vorlane::programIcon(QStringLiteral("pictarn")));
-    pictarn::PosixFileSystem files;
-    pictarn::QtPictureLoader pictures;
+    vorlane::pictarn::PosixFileSystem files;
+    vorlane::pictarn::QtPictureLoader pictures;
     vorlane::QtMessageBox messages;
-    pictarn::FrmVisu window(files, pictures, messages);
+    vorlane::pictarn::FrmVisu window(files, pictures, messages);
     messages.setParent(&window);
     window.show();
     return app.exec();

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace pictarn {
+namespace vorlane::pictarn {
 
 bool AfficheImage(const QString& path, PictureBox& area, int centre, PictureLoader& loader) {
     area.clear();
@@ -32,4 +32,4 @@ bool AfficheImage(const QString& path, PictureBox& area, int centre, PictureLoad
     return true;
 }
 
-} // namespace pictarn
+} // namespace vorlane::pictarn

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace pictarn {
+namespace vorlane::pictarn {
 
 class PictureBox;
 class PictureLoader;
@@ -14,4 +14,4 @@ class PictureLoader;
 // path names no picture that can be loaded.
 bool AfficheImage(const QString& path, PictureBox& area, int centre, PictureLoader& loader);
 
-} // namespace pictarn
+} // namespace vorlane::pictarn

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace pictarn {
+namespace vorlane::pictarn {
 namespace {
 
 int decimalDigits(quint64 value) {
@@ -42,4 +42,4 @@ std::optional<QString> newFileName(const NameRuleInput& input) {
     return input.prefix + body + input.suffix + extension;
 }
 
-} // namespace pictarn
+} // namespace vorlane::pictarn

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-namespace pictarn {
+namespace vorlane::pictarn {
 
 // Function codes as the renamer window stores them.
 inline const QString kFunctionRenommage = QStringLiteral("1");
@@ -28,4 +28,4 @@ int numberWidth(qint64 count);
 // position + 1 ("0"). Nothing when the function code is neither.
 std::optional<QString> newFileName(const NameRuleInput& input);
 
-} // namespace pictarn
+} // namespace vorlane::pictarn

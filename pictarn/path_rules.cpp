@@ -4,7 +4,7 @@
 #include <QDir>
 #include <algorithm>
 
-namespace pictarn {
+namespace vorlane::pictarn {
 
 FilePattern::FilePattern(const QString& pattern) {
     for (const QString& wildcard : pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts))
@@ -52,4 +52,4 @@ bool isBrowsableMount(const QString& rootPath) {
     });
 }
 
-} // namespace pictarn
+} // namespace vorlane::pictarn

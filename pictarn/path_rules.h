@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <vector>
 
-namespace pictarn {
+namespace vorlane::pictarn {
 
 // The viewer's file list pattern.
 inline const QString kPicturePattern = QStringLiteral("*.jpg;*.bmp;*.jpeg");
@@ -47,4 +47,4 @@ QString joinFolderAndName(const QString& folder, const QString& name);
 // runtime's own mounts.
 bool isBrowsableMount(const QString& rootPath);
 
-} // namespace pictarn
+} // namespace vorlane::pictarn

@@ -3,7 +3,7 @@
 
 #include <QPainter>
 
-namespace pictarn {
+namespace vorlane::pictarn {
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
@@ -31,4 +31,4 @@ void PictureBox::paintEvent(QPaintEvent*) {
     painter.drawImage(target_, image_);
 }
 
-} // namespace pictarn
+} // namespace vorlane::pictarn

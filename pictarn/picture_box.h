@@ -5,7 +5,7 @@
 #include <QRectF>
 #include <QWidget>
 
-namespace pictarn {
+namespace vorlane::pictarn {
 
 class PictureBox : public QWidget {
     Q_OBJECT
@@ -29,4 +29,4 @@ private:
     QRectF target_;
 };
 
-} // namespace pictarn
+} // namespace vorlane::pictarn

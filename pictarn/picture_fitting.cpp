@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pictarn {
+namespace vorlane::pictarn {
 namespace {
 
 bool usable(double v) {
@@ -37,4 +37,4 @@ std::optional<FittedRect> fitPicture(double areaWidth, double areaHeight, double
     return r;
 }
 
-} // namespace pictarn
+} // namespace vorlane::pictarn

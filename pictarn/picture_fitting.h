@@ -3,7 +3,7 @@
 
 #include <optional>
 
-namespace pictarn {
+namespace vorlane::pictarn {
 
 struct FittedRect {
     double x = 0;
@@ -21,4 +21,4 @@ struct FittedRect {
 std::optional<FittedRect> fitPicture(double areaWidth, double areaHeight, double pictureWidth,
                                      double pictureHeight, bool centre);
 
-} // namespace pictarn
+} // namespace vorlane::pictarn

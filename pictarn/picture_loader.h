@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-namespace pictarn {
+namespace vorlane::pictarn {
 
 struct LoadedPicture {
     QImage image;      // upright, possibly decoded smaller than its natural size
@@ -23,4 +23,4 @@ public:
     virtual std::optional<LoadedPicture> load(const QString& path, const QSize& bound) = 0;
 };
 
-} // namespace pictarn
+} // namespace vorlane::pictarn

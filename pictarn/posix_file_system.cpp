@@ -13,7 +13,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
-namespace pictarn {
+namespace vorlane::pictarn {
 namespace {
 
 RenameResult fromErrno(int error) {
@@ -115,4 +115,4 @@ RenameResult PosixFileSystem::renameNoReplace(const QString& from, const QString
     return fromErrno(error);
 }
 
-} // namespace pictarn
+} // namespace vorlane::pictarn

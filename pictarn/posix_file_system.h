@@ -3,7 +3,7 @@
 
 #include "pictarn/file_system.h"
 
-namespace pictarn {
+namespace vorlane::pictarn {
 
 class PosixFileSystem final : public FileSystem {
 public:
@@ -17,4 +17,4 @@ public:
 // removed. Exposed for its own tests.
 RenameResult renameByLink(const QString& from, const QString& to);
 
-} // namespace pictarn
+} // namespace vorlane::pictarn

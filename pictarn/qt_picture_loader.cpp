@@ -6,12 +6,11 @@
 
 #include <QFile>
 #include <QImageReader>
-
 #include <algorithm>
 #include <cmath>
 #include <unistd.h>
 
-namespace pictarn {
+namespace vorlane::pictarn {
 
 std::optional<LoadedPicture> QtPictureLoader::load(const QString& path, const QSize& bound) {
     // A pipe or a device named like a picture must never block the viewer.
@@ -60,4 +59,4 @@ std::optional<LoadedPicture> QtPictureLoader::load(const QString& path, const QS
     return LoadedPicture{std::move(image), natural};
 }
 
-} // namespace pictarn
+} // namespace vorlane::pictarn

@@ -3,7 +3,7 @@
 
 #include "pictarn/picture_loader.h"
 
-namespace pictarn {
+namespace vorlane::pictarn {
 
 class QtPictureLoader final : public PictureLoader {
 public:
@@ -21,4 +21,4 @@ public:
     std::optional<LoadedPicture> load(const QString& path, const QSize& bound) override;
 };
 
-} // namespace pictarn
+} // namespace vorlane::pictarn

@@ -3,7 +3,7 @@
 
 #include "pictarn/name_rules.h"
 
-namespace pictarn {
+namespace vorlane::pictarn {
 namespace {
 
 using Icon = vorlane::MessageBox::Icon;
@@ -126,4 +126,4 @@ Notice failureNotice(const std::vector<RenameFailure>& failures) {
     return {text, QStringLiteral("Erreur !"), Icon::Stop};
 }
 
-} // namespace pictarn
+} // namespace vorlane::pictarn

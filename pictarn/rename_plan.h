@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-namespace pictarn {
+namespace vorlane::pictarn {
 
 struct Notice {
     QString text;
@@ -61,4 +61,4 @@ struct RenameFailure {
 // as they were: the names and why.
 Notice failureNotice(const std::vector<RenameFailure>& failures);
 
-} // namespace pictarn
+} // namespace vorlane::pictarn

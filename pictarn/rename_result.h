@@ -1,7 +1,7 @@
 // What became of one rename on the file system.
 #pragma once
 
-namespace pictarn {
+namespace vorlane::pictarn {
 
 enum class RenameResult {
     Done,
@@ -12,4 +12,4 @@ enum class RenameResult {
     Other,
 };
 
-} // namespace pictarn
+} // namespace vorlane::pictarn

@@ -12,8 +12,8 @@
 #include <QRadioButton>
 #include <QTest>
 
-using namespace pictarn;
-using namespace pictarn::testing;
+using namespace vorlane::pictarn;
+using namespace vorlane::pictarn::testing;
 using Button = vorlane::MessageBox::Button;
 using Icon = vorlane::MessageBox::Icon;
 

@@ -20,8 +20,8 @@
 #include <QTest>
 #include <sys/stat.h>
 
-using namespace pictarn;
-using namespace pictarn::testing;
+using namespace vorlane::pictarn;
+using namespace vorlane::pictarn::testing;
 using vorlane::twipsToPixels;
 
 namespace {

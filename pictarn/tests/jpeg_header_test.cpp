@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-using namespace pictarn;
-using namespace pictarn::testing;
+using namespace vorlane::pictarn;
+using namespace vorlane::pictarn::testing;
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-using pictarn::NameRuleInput;
-using pictarn::newFileName;
-using pictarn::numberWidth;
+using vorlane::pictarn::NameRuleInput;
+using vorlane::pictarn::newFileName;
+using vorlane::pictarn::numberWidth;
 
 namespace {
 

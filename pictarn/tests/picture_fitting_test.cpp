@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-using pictarn::fitPicture;
+using vorlane::pictarn::fitPicture;
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
-using namespace pictarn;
+using namespace vorlane::pictarn;
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-using namespace pictarn;
-using namespace pictarn::testing;
+using namespace vorlane::pictarn;
+using namespace vorlane::pictarn::testing;
 
 namespace {
 

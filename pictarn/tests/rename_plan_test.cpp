@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace pictarn;
+using namespace vorlane::pictarn;
 using Icon = vorlane::MessageBox::Icon;
 
 namespace {

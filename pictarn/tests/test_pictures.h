@@ -11,7 +11,7 @@
 #include <QPainter>
 #include <QString>
 
-namespace pictarn::testing {
+namespace vorlane::pictarn::testing {
 
 inline QByteArray encode(const QImage& image, const char* format, int quality = 95) {
     QByteArray bytes;
@@ -116,4 +116,4 @@ inline QByteArray bmpHeaderOnly(qint32 width, qint32 height) {
     return b;
 }
 
-} // namespace pictarn::testing
+} // namespace vorlane::pictarn::testing

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace pictarn::testing {
+namespace vorlane::pictarn::testing {
 
 // The real file system, with a drive added whose folder is gone (a drive
 // without a medium).
@@ -61,4 +61,4 @@ protected:
     vorlane::testing::RecordingMessageBox messages;
 };
 
-} // namespace pictarn::testing
+} // namespace vorlane::pictarn::testing
