@@ -1,0 +1,142 @@
+// dbus-daemon on a private socket, configured by a file of its own.
+#include "testing/session_bus.h"
+
+#include "testing/x_display.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <stdexcept>
+#include <unistd.h>
+#include <vector>
+
+namespace vorlane::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One line from the descriptor, or "" when none comes before the deadline.
+std::string readLine(int fd, std::chrono::milliseconds timeout) {
+    std::string text;
+    const auto deadline = Clock::now() + timeout;
+    while (text.find('\n') == std::string::npos) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return {};
+        pollfd p{fd, POLLIN, 0};
+        const int ready = poll(&p, 1, static_cast<int>(left));
+        if (ready < 0 && errno != EINTR)
+            return {};
+        if (ready <= 0)
+            continue;
+        char buffer[256];
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            return {};
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    return text.substr(0, text.find('\n'));
+}
+
+std::string makePrivateFolder() {
+    const char* tmp = getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vorlane-bus-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!mkdtemp(buffer.data()))
+        throw std::runtime_error(std::string("mkdtemp: ") + strerror(errno));
+    return buffer.data();
+}
+
+void writeConfig(const std::string& path, const std::string& socket, bool anyUser) {
+    std::ofstream out(path);
+    out << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+           "<busconfig>\n"
+           "  <type>session</type>\n"
+           "  <keep_umask/>\n"
+           "  <listen>unix:path="
+        << socket
+        << "</listen>\n"
+           "  <auth>EXTERNAL</auth>\n"
+           "  <policy context=\"default\">\n"
+           "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+           "    <allow eavesdrop=\"true\"/>\n"
+           "    <allow own=\"*\"/>\n"
+        << (anyUser ? "    <allow user=\"*\"/>\n" : "")
+        << "  </policy>\n"
+           "</busconfig>\n";
+    if (!out.flush())
+        throw std::runtime_error("cannot write " + path);
+}
+
+} // namespace
+
+bool SessionBus::installed() {
+    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
+        if (access((std::string(dir) + "/dbus-daemon").c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+SessionBus::SessionBus() : SessionBus(Options{}) {}
+
+SessionBus::SessionBus(Options options) {
+    folder_ = makePrivateFolder();
+    try {
+        // Others must reach the socket when other users are admitted.
+        if (options.anyUser)
+            std::filesystem::permissions(folder_, std::filesystem::perms::owner_all |
+                                                      std::filesystem::perms::group_exec |
+                                                      std::filesystem::perms::others_exec);
+        const std::string config = folder_ + "/bus.conf";
+        writeConfig(config, folder_ + "/bus", options.anyUser);
+
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe failed");
+        ProcessOptions process({"dbus-daemon", "--nofork", "--nopidfile", "--nosyslog",
+                                "--config-file=" + config,
+                                "--print-address=" + std::to_string(fds[1])});
+        process.inheritFds = {fds[1]};
+        process.stdoutPath = artifactPath("dbus-daemon.log");
+        process.stderrPath = process.stdoutPath;
+        try {
+            daemon_ = std::make_unique<ChildProcess>(process);
+        } catch (...) {
+            close(fds[0]);
+            close(fds[1]);
+            throw;
+        }
+        close(fds[1]);
+        address_ = readLine(fds[0], std::chrono::seconds(20));
+        close(fds[0]);
+        if (address_.empty())
+            throw std::runtime_error("dbus-daemon did not start; see " + process.stderrPath);
+    } catch (...) {
+        stop();
+        throw;
+    }
+}
+
+SessionBus::~SessionBus() {
+    stop();
+}
+
+void SessionBus::stop() {
+    if (daemon_)
+        daemon_->stop();
+    daemon_.reset();
+    if (!folder_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+        folder_.clear();
+    }
+}
+
+} // namespace vorlane::testing
