@@ -21,11 +21,17 @@ TEST(JpegHeader, TellsSingleScanFilesFromThoseHeldWhole) {
     separateScans[sos + 4] = 1;
     // Fill bytes before a marker are allowed.
     const QByteArray filled = baseline.left(2) + QByteArray(3, char(0xff)) + baseline.mid(2);
+    // Extended sequential (SOF1): the baseline file's frame marker changed
+    // from C0 to C1, which an 8-bit Huffman-coded frame may carry as well.
+    QByteArray extended = baseline;
+    const int sof = extended.indexOf(QByteArray::fromHex("ffc0"));
+    ASSERT_GT(sof, 0);
+    extended[sof + 1] = char(0xc1);
     // A stray byte between segments the decoder would skip with a warning.
     const QByteArray stray = baseline.left(2) + QByteArray(1, 'x') + baseline.mid(2);
 
     const std::pair<const char*, QByteArray> single[] = {
-        {"baseline", baseline}, {"grey", grey}, {"fill bytes", filled}};
+        {"baseline", baseline}, {"grey", grey}, {"fill bytes", filled}, {"extended (SOF1)", extended}};
     for (const auto& [label, bytes] : single)
         EXPECT_TRUE(isSingleScanJpeg(bytes)) << label;
 
