@@ -7,7 +7,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -98,8 +97,8 @@ SwaySession::SwaySession(const Options& options) {
         if (!out)
             throw std::runtime_error("cannot write " + config);
     }
-    fs::permissions(config, fs::perms::owner_read | fs::perms::owner_write |
-                                fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(config, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
 
     std::vector<std::string> argv;
     if (geteuid() == 0)
@@ -108,8 +107,9 @@ SwaySession::SwaySession(const Options& options) {
     const char* path = std::getenv("PATH");
     // A clean environment: nothing of the test's own session reaches the compositor.
     for (const std::string& a :
-         {std::string("env"), std::string("-i"), "PATH=" + std::string(path ? path : "/usr/bin:/bin"),
-          "HOME=" + folder_ + "/home", "XDG_RUNTIME_DIR=" + swayRuntime_, "SWAYSOCK=" + ipcSocket_,
+         {std::string("env"), std::string("-i"),
+          "PATH=" + std::string(path ? path : "/usr/bin:/bin"), "HOME=" + folder_ + "/home",
+          "XDG_RUNTIME_DIR=" + swayRuntime_, "SWAYSOCK=" + ipcSocket_,
           std::string("WLR_BACKENDS=headless"), std::string("WLR_LIBINPUT_NO_DEVICES=1"),
           std::string("WLR_RENDERER=pixman"), std::string("sway"), std::string("-c"), config})
         argv.push_back(a);
@@ -146,7 +146,9 @@ SwaySession::~SwaySession() {
     fs::remove_all(folder_, ignored);
 }
 
-std::string SwaySession::waylandSocket() const { return swayRuntime_ + "/wayland-1"; }
+std::string SwaySession::waylandSocket() const {
+    return swayRuntime_ + "/wayland-1";
+}
 
 std::vector<std::string> SwaySession::clientEnv() const {
     return {"WAYLAND_DISPLAY=" + waylandSocket(), "SWAYSOCK=" + ipcSocket_,

@@ -30,8 +30,10 @@ TEST(JpegHeader, TellsSingleScanFilesFromThoseHeldWhole) {
     // A stray byte between segments the decoder would skip with a warning.
     const QByteArray stray = baseline.left(2) + QByteArray(1, 'x') + baseline.mid(2);
 
-    const std::pair<const char*, QByteArray> single[] = {
-        {"baseline", baseline}, {"grey", grey}, {"fill bytes", filled}, {"extended (SOF1)", extended}};
+    const std::pair<const char*, QByteArray> single[] = {{"baseline", baseline},
+                                                         {"grey", grey},
+                                                         {"fill bytes", filled},
+                                                         {"extended (SOF1)", extended}};
     for (const auto& [label, bytes] : single)
         EXPECT_TRUE(isSingleScanJpeg(bytes)) << label;
 

@@ -3,10 +3,8 @@
 #include "testing/x_display.h"
 
 #include <QImage>
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <signal.h>
 
 using namespace vorlane::testing;
