@@ -1,9 +1,10 @@
 // The fixed places: the stand-in for C:\ and the program's own folder.
 #include "common/fixed_places.h"
 
-#include <QCoreApplication>
+#include "posix/program_folder.h"
+
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 
 namespace vorlane {
 namespace {
@@ -35,9 +36,8 @@ QString fromWindowsPath(const QString& windowsPath) {
 }
 
 QString programFolder() {
-    // applicationDirPath() needs a QCoreApplication; /proc/self/exe does not.
-    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return withTrailingSlash(QFileInfo(exe).absolutePath());
+    const auto folder = posix::programFolder();
+    return withTrailingSlash(folder ? QFile::decodeName(folder->c_str()) : QString());
 }
 
 } // namespace vorlane

@@ -1,25 +1,18 @@
 // The whole-file reader: one read, no partial text on failure.
 #include "common/read_txt.h"
 
-#include "common/regular_file.h"
 #include "common/text_decoding.h"
+#include "posix/regular_file.h"
 
 #include <QFile>
-#include <unistd.h>
+#include <limits>
 
 std::optional<QString> ReadTxT(const QString& Chemin, const QString& Fichier) {
     // Only a regular file is a request file: a FIFO must not freeze the
     // program, nor a device such as /dev/zero be read for ever.
-    const int fd = vorlane::openRegularFile(Chemin + Fichier);
-    if (fd < 0)
+    const auto bytes = vorlane::posix::readRegularFile(
+        QFile::encodeName(Chemin + Fichier).toStdString(), std::numeric_limits<std::size_t>::max());
+    if (!bytes)
         return std::nullopt;
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return vorlane::decodeFileText(bytes);
+    return vorlane::decodeFileText(QByteArray::fromStdString(*bytes));
 }

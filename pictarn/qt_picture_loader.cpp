@@ -1,27 +1,25 @@
 // The real picture loader.
 #include "pictarn/qt_picture_loader.h"
 
-#include "common/regular_file.h"
 #include "pictarn/jpeg_header.h"
+#include "posix/regular_file.h"
 
 #include <QFile>
 #include <QImageReader>
 #include <algorithm>
 #include <cmath>
-#include <unistd.h>
 
 namespace vorlane::pictarn {
 
 std::optional<LoadedPicture> QtPictureLoader::load(const QString& path, const QSize& bound) {
     // A pipe or a device named like a picture must never block the viewer.
-    const int fd = vorlane::openRegularFile(path);
-    if (fd < 0)
+    auto fd = vorlane::posix::openRegularFile(QFile::encodeName(path).toStdString());
+    if (!fd)
         return std::nullopt;
     QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!file.open(fd->get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         return std::nullopt;
-    }
+    fd->release(); // the QFile closes it now
 
     const QByteArray head = file.read(kJpegHeadBytes);
     if (!file.seek(0))

@@ -1,7 +1,7 @@
 // The programs' shared main: real display layer, program folder, one line on failure.
 #include "resolution/program_main.h"
 
-#include "resolution/settings_file.h"
+#include "posix/program_folder.h"
 #include "resolution/xrandr_display.h"
 
 #include <X11/Xlib.h>
@@ -29,7 +29,8 @@ int onDisplayLost(Display*) {
 
 int runProgram(LoadHandler load) {
     XSetIOErrorHandler(onDisplayLost);
-    const auto folder = runningProgramFolder();
+    // The settings files lie beside the program.
+    const auto folder = posix::programFolder();
     if (!folder) {
         const RunOutcome outcome{ExitStatus::SettingsNotWritable,
                                  "Dossier du programme introuvable : l'écran n'a pas été changé."};

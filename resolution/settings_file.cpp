@@ -1,79 +1,33 @@
 // Settings-file access on POSIX files.
 #include "resolution/settings_file.h"
 
+#include "posix/regular_file.h"
+#include "posix/unique_fd.h"
+#include "posix/write_all.h"
 #include "resolution/ini_text.h"
 
-#include <cerrno>
-#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace vorlane::resolution {
 namespace {
 
 constexpr std::size_t maxValueLength = 254;
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now, so that a failing close (a full disk on some file systems) is seen.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
+// Settings files hold a few short keys, but one edited by hand may carry long
+// comments; a file larger than this is not a settings file.
+constexpr std::size_t maxFileBytes = 16 << 20;
 
 // The whole file; an empty text for a missing one, nothing when it exists but
 // cannot be read. Only a regular file is read: a FIFO or a device put in its
 // place would block the program or never end.
 std::optional<std::string> readWhole(const std::string& path, bool& missing) {
-    missing = false;
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.get() < 0) {
-        missing = errno == ENOENT;
+    auto content = posix::readRegularFile(path, maxFileBytes);
+    missing = !content && content.error() == posix::FileError::Missing;
+    if (!content)
         return std::nullopt;
-    }
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
-    std::string content;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return std::nullopt;
-        if (n == 0)
-            return content;
-        content.append(buffer, static_cast<std::size_t>(n));
-    }
-}
-
-bool writeAll(int fd, const std::string& content) {
-    std::size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    return std::move(*content);
 }
 
 mode_t newFileMode() {
@@ -86,12 +40,12 @@ bool replaceAtomically(const std::filesystem::path& target, const std::string& c
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    posix::UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0)
         return false;
     struct stat old {};
     const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
-    const bool written = ::fchmod(fd.get(), mode) == 0 && writeAll(fd.get(), content) &&
+    const bool written = ::fchmod(fd.get(), mode) == 0 && posix::writeAll(fd.get(), content) &&
                          ::fsync(fd.get()) == 0 && fd.close() &&
                          ::rename(temporary.c_str(), target.c_str()) == 0;
     if (!written) {
@@ -99,7 +53,7 @@ bool replaceAtomically(const std::filesystem::path& target, const std::string& c
         return false;
     }
     // Makes the rename itself durable; the data is already safe either way.
-    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    posix::UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0)
         ::fsync(dir.get());
     return true;
@@ -140,15 +94,6 @@ std::int32_t EcritDansFichierIni(const std::string& Section,
         updated = std::move(*next);
     }
     return replaceAtomically(Fichier, updated) ? 1 : 0;
-}
-
-std::optional<std::filesystem::path> runningProgramFolder() {
-    std::vector<char> buffer(PATH_MAX);
-    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size())
-        return std::nullopt;
-    return std::filesystem::path(std::string(buffer.data(), static_cast<std::size_t>(n)))
-        .parent_path();
 }
 
 } // namespace vorlane::resolution

@@ -30,7 +30,4 @@ std::int32_t EcritDansFichierIni(const std::string& Section,
                                  const std::vector<std::pair<std::string, std::string>>& Valeurs,
                                  const std::string& Fichier);
 
-// The folder of the running executable, where the settings files lie.
-std::optional<std::filesystem::path> runningProgramFolder();
-
 } // namespace vorlane::resolution

@@ -2,10 +2,12 @@
 // socket, bounded in time, always reaped.
 #include "sendora/sendmail_transport.h"
 
-#include "common/regular_file.h"
+#include "posix/regular_file.h"
+#include "posix/unique_fd.h"
 #include "sendora/block_output_stream.h"
 #include "sendora/mime_message.h"
 
+#include <QFile>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -25,32 +27,7 @@ namespace sendora {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd = -1) : fd_(fd) {}
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept {
-        if (this != &other) {
-            reset();
-            fd_ = other.release();
-        }
-        return *this;
-    }
-    ~UniqueFd() { reset(); }
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-    void reset() {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_;
-};
+using vorlane::posix::UniqueFd;
 
 class SpawnAttributes {
 public:
@@ -123,9 +100,11 @@ bool SendmailTransport::send(const OutgoingMail& mail) {
 
     UniqueFd attachment;
     if (!mail.attachmentPath.isEmpty()) {
-        attachment = UniqueFd(vorlane::openRegularFile(mail.attachmentPath));
-        if (attachment.get() < 0)
+        auto opened =
+            vorlane::posix::openRegularFile(QFile::encodeName(mail.attachmentPath).toStdString());
+        if (!opened)
             return false;
+        attachment = std::move(*opened);
     }
     auto message = buildMimeMessage(mail, attachment.release());
     if (!message)
