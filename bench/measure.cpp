@@ -1,6 +1,9 @@
 // Child processes timed from fork to reaping; their peak RSS through time(1).
 #include "bench/measure.h"
 
+#include "posix/spawn.h"
+#include "posix/unique_fd.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -10,51 +13,28 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace vorlane::bench {
 
 using Clock = std::chrono::steady_clock;
 
 Sample runProcess(const std::vector<std::string>& argv, const std::vector<std::string>& setEnv,
                   const std::string& stdoutPath) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        const std::string name = entry.substr(0, entry.find('='));
-        bool replaced = false;
-        for (const auto& s : setEnv)
-            replaced = replaced || s.substr(0, s.find('=')) == name;
-        if (!replaced)
-            env.push_back(entry);
-    }
-    env.insert(env.end(), setEnv.begin(), setEnv.end());
-    std::vector<char*> argvPtrs, envPtrs;
-    std::vector<std::string> args = argv;
-    for (auto& a : args)
-        argvPtrs.push_back(a.data());
-    argvPtrs.push_back(nullptr);
-    for (auto& e : env)
-        envPtrs.push_back(e.data());
-    envPtrs.push_back(nullptr);
-
-    const int out = open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const int devnull = open("/dev/null", O_RDWR | O_CLOEXEC);
+    const posix::UniqueFd out(
+        open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    const posix::UniqueFd devnull(open("/dev/null", O_RDWR | O_CLOEXEC));
+    posix::SpawnOptions options;
+    options.argv = argv;
+    options.setEnv = setEnv;
+    options.stdinFd = devnull.get();
+    options.stdoutFd = out.get();
+    options.stderrFd = devnull.get();
     const auto start = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(devnull, 0);
-        dup2(out, 1);
-        dup2(devnull, 2);
-        execvpe(argvPtrs[0], argvPtrs.data(), envPtrs.data());
-        _exit(127);
-    }
-    close(out);
-    close(devnull);
-    if (pid < 0)
-        throw std::runtime_error("fork failed");
+    const posix::Spawned spawned = posix::spawnProcess(options);
+    if (spawned.pid < 0)
+        throw std::runtime_error(spawned.error);
+    // A blocking wait, not the tests' polling one: the time ends when the child does.
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (waitpid(spawned.pid, &status, 0) < 0 && errno == EINTR) {
     }
     Sample s;
     s.seconds = std::chrono::duration<double>(Clock::now() - start).count();

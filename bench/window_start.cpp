@@ -2,14 +2,13 @@
 // so the figure is the program's own start-up and not the watcher's.
 #include "bench/window_start.h"
 
+#include "testing/child_process.h"
+
 #include <X11/Xlib.h>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <stdexcept>
 
 namespace vorlane::bench {
 
@@ -24,25 +23,17 @@ std::optional<double> secondsToFirstWindow(const std::string& display,
     XSelectInput(x.get(), root, SubstructureNotifyMask);
     XSync(x.get(), True);
 
-    std::vector<std::string> args = argv;
-    std::vector<char*> argvPtrs;
-    for (auto& a : args)
-        argvPtrs.push_back(a.data());
-    argvPtrs.push_back(nullptr);
     std::vector<std::string> env = setEnv;
     env.push_back("DISPLAY=" + display);
 
     const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        for (auto& e : env)
-            putenv(e.data());
-        setpgid(0, 0);
-        execvp(argvPtrs[0], argvPtrs.data());
-        _exit(127);
+    std::optional<testing::ChildProcess> started;
+    try {
+        started.emplace(testing::ProcessOptions(argv, env));
+    } catch (const std::runtime_error&) {
+        return std::nullopt; // not started: no window to time
     }
-    if (pid < 0)
-        return std::nullopt;
+    testing::ChildProcess& program = *started;
 
     std::optional<double> seconds;
     const int fd = ConnectionNumber(x.get());
@@ -63,15 +54,7 @@ std::optional<double> secondsToFirstWindow(const std::string& display,
             poll(&p, 1, 50);
         }
     }
-    kill(-pid, SIGTERM);
-    kill(pid, SIGTERM);
-    int status = 0;
-    for (int i = 0; i < 200 && waitpid(pid, &status, WNOHANG) == 0; ++i)
-        usleep(10000);
-    if (waitpid(pid, &status, WNOHANG) == 0) {
-        kill(-pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
+    program.stop(std::chrono::seconds(2));
     return seconds;
 }
 
