@@ -8,9 +8,10 @@
 int main(int argc, char** argv) {
     if (argc != 3)
         return 2;
-    sendora::SendmailTransport transport(QString::fromLocal8Bit(argv[1]), std::chrono::minutes(5));
+    vorlane::sendora::SendmailTransport transport(QString::fromLocal8Bit(argv[1]),
+                                                  std::chrono::minutes(5));
     const QString address = QStringLiteral("bench@localhost");
-    const bool sent = AppMail::EnvoiMail(
+    const bool sent = vorlane::sendora::EnvoiMail(
         transport, address, address, QStringLiteral("Pièce jointe"),
         QStringLiteral("Le fichier est joint.\n"), QString::fromLocal8Bit(argv[2]));
     return sent ? 0 : 1;

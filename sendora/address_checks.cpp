@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 
+namespace vorlane::sendora {
 namespace {
 
 constexpr char16_t kAt = u'@';
@@ -18,11 +19,16 @@ qsizetype positionFrom(QStringView text, QChar needle, qsizetype from) {
     return index < 0 ? 0 : index + 1;
 }
 
+// True for the empty address, and for one with at least one character before
+// its only at sign and a period after the at sign with at least one character
+// between them. Nothing is required after that period, and periods before the
+// at sign are not looked at.
 bool shapeHolds(QStringView address) {
     if (address.isEmpty())
         return true;
     const qsizetype length = address.size();
     const qsizetype at = positionFrom(address, kAt, 1);
+    // Without an at sign, `at` is 0 and this searches the whole address.
     const qsizetype second = positionFrom(address.right(length - at), kAt, 1);
     const qsizetype dot = positionFrom(address, QLatin1Char('.'), at + 1);
     return at > 1 && dot > 1 && length > 2 && dot - at > 1 && second == 0;
@@ -40,7 +46,7 @@ bool isForbidden(char32_t c) {
     return std::find(forbidden.begin(), forbidden.end(), c) != forbidden.end();
 }
 
-// Scans the lower-cased characters; true when none is in the set.
+// True when no character of the text, lower-cased, is in the set.
 template <typename InSet> bool noneLowerCasedIn(const QString& text, InSet inSet) {
     const auto codePoints = text.toUcs4();
     return std::none_of(codePoints.begin(), codePoints.end(),
@@ -50,8 +56,8 @@ template <typename InSet> bool noneLowerCasedIn(const QString& text, InSet inSet
 } // namespace
 
 bool VerifieEmail(const QString& address) {
-    // All four tests are evaluated, as the rule is stated; only their
-    // conjunction matters.
+    // The address passes when it passes all four tests; each test looks at
+    // the whole address on its own.
     const bool shape = shapeHolds(address);
     const bool noAccent = noneLowerCasedIn(address, isAccented);
     const bool noForbidden = noneLowerCasedIn(address, isForbidden);
@@ -70,14 +76,16 @@ bool VerifieListeDestinataires(const QString& recipients) {
         return VerifieEmail(recipients);
     bool ok = true;
     while (!rest.isEmpty()) {
-        const QString piece = sendora::trimBlanks(rest.left(p - 1));
+        const QString piece = trimBlanks(rest.left(p - 1));
         ok = VerifieEmail(piece);
         if (!ok)
             return false;
-        rest = sendora::trimBlanks(rest.mid(p));
+        rest = trimBlanks(rest.mid(p));
         p = positionFrom(rest, QLatin1Char(';'), 1);
         if (p == 0)
             p = rest.size() + 1;
     }
     return ok;
 }
+
+} // namespace vorlane::sendora

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace vorlane::sendora {
+
 // True when the address is acceptable: one at sign with something before it,
 // a period after it with at least one character between them, no accented
 // letter, no forbidden character and no blank. The empty address is
@@ -17,3 +19,5 @@ bool ChercheEspace(QString LETEXTE);
 // is cut at ";", each piece trimmed of blanks and checked with VerifieEmail;
 // the first refused piece refuses the list. Empty pieces pass.
 bool VerifieListeDestinataires(const QString& recipients);
+
+} // namespace vorlane::sendora

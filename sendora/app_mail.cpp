@@ -5,21 +5,19 @@
 
 #include <exception>
 
-namespace AppMail {
+namespace vorlane::sendora {
 
-bool EnvoiMail(sendora::MailTransport& transport, const QString& /*sender*/,
-               const QString& recipients, const QString& subject, const QString& body,
-               const QString& attachment) {
+bool EnvoiMail(MailTransport& transport, const QString& /*sender*/, const QString& recipients,
+               const QString& subject, const QString& body, const QString& attachment) {
     try {
-        const auto addresses = sendora::transportAddresses(recipients);
+        const auto addresses = transportAddresses(recipients);
         if (!addresses)
             return false;
-        sendora::OutgoingMail mail{*addresses, sendora::singleLineSubject(subject), body,
-                                   sendora::trimBlanks(attachment)};
+        OutgoingMail mail{*addresses, singleLineSubject(subject), body, trimBlanks(attachment)};
         return transport.send(mail);
     } catch (const std::exception&) {
         return false;
     }
 }
 
-} // namespace AppMail
+} // namespace vorlane::sendora

@@ -5,12 +5,12 @@
 
 #include <QString>
 
-namespace AppMail {
+namespace vorlane::sendora {
 
 // Hands the message to the transport. The sender is checked by the window and
 // not used here: the transport's default account sends. True when the
 // transport took the message, false after any failure; shows nothing.
-bool EnvoiMail(sendora::MailTransport& transport, const QString& sender, const QString& recipients,
+bool EnvoiMail(MailTransport& transport, const QString& sender, const QString& recipients,
                const QString& subject, const QString& body, const QString& attachment);
 
-} // namespace AppMail
+} // namespace vorlane::sendora

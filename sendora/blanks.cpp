@@ -1,7 +1,7 @@
 // Blank trimming: only U+0020 counts as a blank.
 #include "sendora/blanks.h"
 
-namespace sendora {
+namespace vorlane::sendora {
 
 QString trimBlanks(const QString& text) {
     qsizetype first = 0;
@@ -13,4 +13,4 @@ QString trimBlanks(const QString& text) {
     return text.mid(first, last - first);
 }
 
-} // namespace sendora
+} // namespace vorlane::sendora

@@ -3,9 +3,9 @@
 
 #include <QString>
 
-namespace sendora {
+namespace vorlane::sendora {
 
 // Removes U+0020 at both ends; tabs, line breaks and no-break spaces stay.
 QString trimBlanks(const QString& text);
 
-} // namespace sendora
+} // namespace vorlane::sendora

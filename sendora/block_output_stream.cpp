@@ -96,7 +96,7 @@ void block_output_init(BlockOutput* self) {
 
 } // namespace
 
-namespace sendora {
+namespace vorlane::sendora {
 
 GObjectPtr<GMimeStream> blockOutputStream(int fd, std::size_t blockSize) {
     auto* self = static_cast<BlockOutput*>(g_object_new(block_output_get_type(), nullptr));
@@ -107,4 +107,4 @@ GObjectPtr<GMimeStream> blockOutputStream(int fd, std::size_t blockSize) {
     return adopt(GMIME_STREAM(self));
 }
 
-} // namespace sendora
+} // namespace vorlane::sendora

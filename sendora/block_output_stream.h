@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <gmime/gmime.h>
 
-namespace sendora {
+namespace vorlane::sendora {
 
 // GMime writes an encoded part in pieces of a few KiB; written straight into a
 // pipe or socket, each piece wakes the reader once. This stream gathers the
@@ -14,4 +14,4 @@ namespace sendora {
 // descriptor stays open. A failed write fails that call and every later one.
 GObjectPtr<GMimeStream> blockOutputStream(int fd, std::size_t blockSize = 256 * 1024);
 
-} // namespace sendora
+} // namespace vorlane::sendora

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace sendora {
+namespace vorlane::sendora {
 
 struct OpenFileRequest {
     QString title;
@@ -20,4 +20,4 @@ public:
     virtual QString askOpenFile(const OpenFileRequest& request) = 0;
 };
 
-} // namespace sendora
+} // namespace vorlane::sendora

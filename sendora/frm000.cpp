@@ -18,8 +18,7 @@
 #include <QScreen>
 #include <exception>
 
-using vorlane::twipsRect;
-
+namespace vorlane::sendora {
 namespace {
 
 // Each step of a handler stands alone: a step that fails is dropped
@@ -47,13 +46,13 @@ public:
 
 } // namespace
 
-Frm000::Frm000(vorlane::MessageBox& messageBox, sendora::FileDialog& fileDialog,
-               sendora::MailTransport& transport, QWidget* parent)
+Frm000::Frm000(MessageBox& messageBox, FileDialog& fileDialog, MailTransport& transport,
+               QWidget* parent)
     : QWidget(parent), messageBox_(messageBox), fileDialog_(fileDialog), transport_(transport) {
     setObjectName(QStringLiteral("Frm000"));
     setWindowTitle(QStringLiteral("Envoi"));
-    setWindowIcon(vorlane::programIcon(QStringLiteral("sendora")));
-    setFixedSize(vorlane::twipsSize(10176, 8244));
+    setWindowIcon(programIcon(QStringLiteral("sendora")));
+    setFixedSize(twipsSize(10176, 8244));
     QFont small = font();
     small.setPixelSize(11);
     setFont(small);
@@ -65,7 +64,7 @@ void Frm000::buildControls() {
     auto* image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
     image->setGeometry(twipsRect(180, 96, 192, 192));
-    image->setPixmap(vorlane::programIcon(QStringLiteral("sendora")).pixmap(image->size()));
+    image->setPixmap(programIcon(QStringLiteral("sendora")).pixmap(image->size()));
 
     addLabel("Label1", QStringLiteral("Envoi d'un message Email"), 660, 336, 1908, 192, false,
              kDefaultText, false);
@@ -87,7 +86,7 @@ void Frm000::buildControls() {
     box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     box->setGeometry(twipsRect(4830, 1080, 5235, 1455));
     // Positions inside the box count from inside its border.
-    const double border = vorlane::pixelsToTwips(box->frameWidth());
+    const double border = pixelsToTwips(box->frameWidth());
     sPiece = addTextBox(box, "sPiece", border + 120, border + 120, 4995 - 2 * border, 315);
     Cmd_parcourir = addButton(box, "Cmd_parcourir", QStringLiteral("Parcourir"), border + 120,
                               border + 480, 1785, 345);
@@ -217,8 +216,8 @@ void Frm000::ViderChamps() {
 }
 
 bool Frm000::ChargeDestinataires() {
-    const auto text = ReadTxT(vorlane::fromWindowsPath(QStringLiteral("C:\\vorlane\\")),
-                              QStringLiteral("Email.txt"));
+    const auto text =
+        ReadTxT(fromWindowsPath(QStringLiteral("C:\\vorlane\\")), QStringLiteral("Email.txt"));
     if (!text)
         return false;
     TexteEmail_ = *text;
@@ -230,35 +229,34 @@ void Frm000::Cmd_Nouveau_Click() {
 }
 
 void Frm000::Cmd_Send_Click() {
-    const sendora::MailFields fields =
-        sendora::trimFields({sEmetteur->text(), sDestinataires->text(), sSujet->text(),
-                             sMessage->toPlainText(), sPiece->text()});
-    if (const auto failure = sendora::firstFailingCheck(fields)) {
-        messageBox_.show(*failure, sendora::kTitreErreur, vorlane::MessageBox::Icon::Stop);
+    const MailFields fields = trimFields({sEmetteur->text(), sDestinataires->text(), sSujet->text(),
+                                          sMessage->toPlainText(), sPiece->text()});
+    if (const auto failure = firstFailingCheck(fields)) {
+        messageBox_.show(*failure, kTitreErreur, MessageBox::Icon::Stop);
         return;
     }
     bool sent = false;
     runStep([&] {
         WaitCursor wait;
-        sent = AppMail::EnvoiMail(transport_, fields.sender, fields.recipients, fields.subject,
-                                  fields.body, fields.attachment);
+        sent = EnvoiMail(transport_, fields.sender, fields.recipients, fields.subject, fields.body,
+                         fields.attachment);
     });
     if (!sent)
-        messageBox_.show(sendora::kEchecEnvoi, sendora::kTitreErreur,
-                         vorlane::MessageBox::Icon::Stop);
+        messageBox_.show(kEchecEnvoi, kTitreErreur, MessageBox::Icon::Stop);
 }
 
 QString Frm000::ChoisirFichier(const QString& title) {
     QString result;
     runStep([&] {
-        const sendora::OpenFileRequest request{title, QStringLiteral("(Tous)"),
-                                               vorlane::programFolder()};
-        result = sendora::trimBlanks(fileDialog_.askOpenFile(request));
+        const OpenFileRequest request{title, QStringLiteral("(Tous)"), programFolder()};
+        result = trimBlanks(fileDialog_.askOpenFile(request));
     });
     return result;
 }
 
 void Frm000::Cmd_parcourir_Click() {
-    const QString chosen = sendora::trimBlanks(ChoisirFichier(QStringLiteral("Ouvrir")));
+    const QString chosen = trimBlanks(ChoisirFichier(QStringLiteral("Ouvrir")));
     sPiece->setText(chosen);
 }
+
+} // namespace vorlane::sendora

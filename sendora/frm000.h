@@ -14,13 +14,15 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace vorlane::sendora {
+
 class Frm000 : public QWidget {
     Q_OBJECT
 public:
     // The services stay owned by the caller and must outlive the window.
     // Form_Load runs here, before the window is shown.
-    Frm000(vorlane::MessageBox& messageBox, sendora::FileDialog& fileDialog,
-           sendora::MailTransport& transport, QWidget* parent = nullptr);
+    Frm000(MessageBox& messageBox, FileDialog& fileDialog, MailTransport& transport,
+           QWidget* parent = nullptr);
 
     // The text read from the request file at start-up.
     const QString& TexteEmail() const { return TexteEmail_; }
@@ -44,9 +46,9 @@ private:
     QPushButton* addButton(QWidget* parent, const char* name, const QString& caption, double left,
                            double top, double width, double height);
 
-    vorlane::MessageBox& messageBox_;
-    sendora::FileDialog& fileDialog_;
-    sendora::MailTransport& transport_;
+    MessageBox& messageBox_;
+    FileDialog& fileDialog_;
+    MailTransport& transport_;
 
     QString TexteEmail_;
     QLineEdit* sEmetteur = nullptr;
@@ -58,3 +60,5 @@ private:
     QPushButton* Cmd_Nouveau = nullptr;
     QPushButton* Cmd_parcourir = nullptr;
 };
+
+} // namespace vorlane::sendora

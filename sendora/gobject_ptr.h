@@ -4,7 +4,7 @@
 #include <glib-object.h>
 #include <memory>
 
-namespace sendora {
+namespace vorlane::sendora {
 
 struct GObjectUnref {
     void operator()(gpointer object) const {
@@ -26,4 +26,4 @@ struct GFree {
 };
 using GCharPtr = std::unique_ptr<char, GFree>;
 
-} // namespace sendora
+} // namespace vorlane::sendora

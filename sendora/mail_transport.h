@@ -3,7 +3,7 @@
 
 #include "sendora/outgoing_mail.h"
 
-namespace sendora {
+namespace vorlane::sendora {
 
 class MailTransport {
 public:
@@ -14,4 +14,4 @@ public:
     virtual bool send(const OutgoingMail& mail) = 0;
 };
 
-} // namespace sendora
+} // namespace vorlane::sendora

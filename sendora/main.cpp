@@ -10,11 +10,11 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     vorlane::QtMessageBox messageBox;
-    sendora::QtFileDialog fileDialog;
-    sendora::SendmailTransport transport(
-        sendora::sendmailProgram(qEnvironmentVariable("VORLANE_SENDMAIL")),
-        sendora::sendmailLimit(qEnvironmentVariable("VORLANE_SENDMAIL_TIMEOUT")));
-    Frm000 window(messageBox, fileDialog, transport);
+    vorlane::sendora::QtFileDialog fileDialog;
+    vorlane::sendora::SendmailTransport transport(
+        vorlane::sendora::sendmailProgram(qEnvironmentVariable("VORLANE_SENDMAIL")),
+        vorlane::sendora::sendmailLimit(qEnvironmentVariable("VORLANE_SENDMAIL_TIMEOUT")));
+    vorlane::sendora::Frm000 window(messageBox, fileDialog, transport);
     messageBox.setParent(&window);
     fileDialog.setParent(&window);
     window.show();

@@ -7,7 +7,7 @@
 #include <QSysInfo>
 #include <mutex>
 
-namespace sendora {
+namespace vorlane::sendora {
 namespace {
 
 GObjectPtr<GMimeTextPart> textPart(const QString& body) {
@@ -99,4 +99,4 @@ GObjectPtr<GMimeMessage> buildMimeMessage(const OutgoingMail& mail, int attachme
     return message;
 }
 
-} // namespace sendora
+} // namespace vorlane::sendora

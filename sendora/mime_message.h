@@ -6,7 +6,7 @@
 
 #include <gmime/gmime.h>
 
-namespace sendora {
+namespace vorlane::sendora {
 
 // Initialises GMime once for the process.
 void ensureGMime();
@@ -19,4 +19,4 @@ void ensureGMime();
 // held in memory. Its name in the message is `mail.attachmentPath`'s base name.
 GObjectPtr<GMimeMessage> buildMimeMessage(const OutgoingMail& mail, int attachmentFd);
 
-} // namespace sendora
+} // namespace vorlane::sendora

@@ -3,7 +3,7 @@
 
 #include <QRegularExpression>
 
-namespace sendora {
+namespace vorlane::sendora {
 
 std::optional<QStringList> transportAddresses(const QString& recipients) {
     QStringList addresses;
@@ -28,4 +28,4 @@ QString singleLineSubject(const QString& subject) {
     return line.replace(lineBreak, QStringLiteral(" "));
 }
 
-} // namespace sendora
+} // namespace vorlane::sendora

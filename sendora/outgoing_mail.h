@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace sendora {
+namespace vorlane::sendora {
 
 struct OutgoingMail {
     QStringList addresses; // one envelope recipient each, also listed in To
@@ -25,4 +25,4 @@ std::optional<QStringList> transportAddresses(const QString& recipients);
 // header of its own.
 QString singleLineSubject(const QString& subject);
 
-} // namespace sendora
+} // namespace vorlane::sendora

@@ -3,7 +3,7 @@
 
 #include <QFileDialog>
 
-namespace sendora {
+namespace vorlane::sendora {
 
 QString QtFileDialog::askOpenFile(const OpenFileRequest& request) {
     QFileDialog dialog(parent_, request.title, request.startFolder);
@@ -17,4 +17,4 @@ QString QtFileDialog::askOpenFile(const OpenFileRequest& request) {
     return dialog.selectedFiles().value(0);
 }
 
-} // namespace sendora
+} // namespace vorlane::sendora

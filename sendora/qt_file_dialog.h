@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace sendora {
+namespace vorlane::sendora {
 
 class QtFileDialog final : public FileDialog {
 public:
@@ -18,4 +18,4 @@ private:
     QWidget* parent_;
 };
 
-} // namespace sendora
+} // namespace vorlane::sendora

@@ -4,7 +4,7 @@
 #include "sendora/address_checks.h"
 #include "sendora/blanks.h"
 
-namespace sendora {
+namespace vorlane::sendora {
 
 MailFields trimFields(const MailFields& fields) {
     return {trimBlanks(fields.sender), trimBlanks(fields.recipients), trimBlanks(fields.subject),
@@ -25,4 +25,4 @@ std::optional<QString> firstFailingCheck(const MailFields& trimmed) {
     return std::nullopt;
 }
 
-} // namespace sendora
+} // namespace vorlane::sendora

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-namespace sendora {
+namespace vorlane::sendora {
 
 // The five fields of the mail window as the send handler reads them.
 struct MailFields {
@@ -33,4 +33,4 @@ MailFields trimFields(const MailFields& fields);
 // the message may go to the mail transport.
 std::optional<QString> firstFailingCheck(const MailFields& trimmed);
 
-} // namespace sendora
+} // namespace vorlane::sendora

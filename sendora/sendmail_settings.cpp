@@ -1,7 +1,7 @@
 // Reading the transport's two settings from their environment texts.
 #include "sendora/sendmail_settings.h"
 
-namespace sendora {
+namespace vorlane::sendora {
 
 QString sendmailProgram(const QString& environmentValue) {
     return environmentValue.isEmpty() ? QStringLiteral("/usr/sbin/sendmail") : environmentValue;
@@ -16,4 +16,4 @@ std::chrono::milliseconds sendmailLimit(const QString& environmentValue) {
     return std::chrono::seconds(seconds);
 }
 
-} // namespace sendora
+} // namespace vorlane::sendora

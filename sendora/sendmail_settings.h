@@ -4,7 +4,7 @@
 #include <QString>
 #include <chrono>
 
-namespace sendora {
+namespace vorlane::sendora {
 
 inline constexpr std::chrono::seconds kDefaultSendmailLimit{60};
 
@@ -15,4 +15,4 @@ QString sendmailProgram(const QString& environmentValue);
 // anything else (unset, empty, not a number, zero, negative) gives 60 s.
 std::chrono::milliseconds sendmailLimit(const QString& environmentValue);
 
-} // namespace sendora
+} // namespace vorlane::sendora

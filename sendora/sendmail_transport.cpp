@@ -23,7 +23,7 @@
 
 extern char** environ;
 
-namespace sendora {
+namespace vorlane::sendora {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -163,4 +163,4 @@ bool SendmailTransport::send(const OutgoingMail& mail) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-} // namespace sendora
+} // namespace vorlane::sendora

@@ -6,7 +6,7 @@
 #include <QString>
 #include <chrono>
 
-namespace sendora {
+namespace vorlane::sendora {
 
 class SendmailTransport final : public MailTransport {
 public:
@@ -25,4 +25,4 @@ private:
     std::chrono::milliseconds limit_;
 };
 
-} // namespace sendora
+} // namespace vorlane::sendora

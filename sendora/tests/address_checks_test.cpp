@@ -5,6 +5,8 @@
 
 namespace {
 
+using namespace vorlane::sendora;
+
 struct Case {
     const char16_t* text;
     bool accepted;

@@ -8,9 +8,9 @@
 
 namespace {
 
-using sendora::OutgoingMail;
+using vorlane::sendora::OutgoingMail;
 
-class RecordingTransport final : public sendora::MailTransport {
+class RecordingTransport final : public vorlane::sendora::MailTransport {
 public:
     bool send(const OutgoingMail& mail) override {
         sent.push_back(mail);
@@ -24,30 +24,31 @@ public:
 };
 
 TEST(TransportAddresses, CutsAtSemicolonsAndTrimsWhiteSpace) {
-    const auto a = sendora::transportAddresses(QStringLiteral(" a@x.fr ;\tb@y.fr\r\n;;c@z.fr;"));
+    const auto a =
+        vorlane::sendora::transportAddresses(QStringLiteral(" a@x.fr ;\tb@y.fr\r\n;;c@z.fr;"));
     ASSERT_TRUE(a);
     EXPECT_EQ(*a, (QStringList{"a@x.fr", "b@y.fr", "c@z.fr"}));
 }
 
 TEST(TransportAddresses, RefusesNoAddressAndInnerControlCharacters) {
-    EXPECT_FALSE(sendora::transportAddresses(QStringLiteral(";; ;")));
-    EXPECT_FALSE(sendora::transportAddresses(QStringLiteral("a@x.fr\nBcc: e@vil.fr")));
-    EXPECT_FALSE(sendora::transportAddresses(QStringLiteral("a\tb@x.fr")));
-    EXPECT_FALSE(sendora::transportAddresses(QStringLiteral("a@x.fr;b\r@y.fr")));
+    EXPECT_FALSE(vorlane::sendora::transportAddresses(QStringLiteral(";; ;")));
+    EXPECT_FALSE(vorlane::sendora::transportAddresses(QStringLiteral("a@x.fr\nBcc: e@vil.fr")));
+    EXPECT_FALSE(vorlane::sendora::transportAddresses(QStringLiteral("a\tb@x.fr")));
+    EXPECT_FALSE(vorlane::sendora::transportAddresses(QStringLiteral("a@x.fr;b\r@y.fr")));
 }
 
 TEST(SingleLineSubject, EachLineBreakBecomesOneBlank) {
-    EXPECT_EQ(sendora::singleLineSubject(QStringLiteral("a\r\nb\nc\rd")),
+    EXPECT_EQ(vorlane::sendora::singleLineSubject(QStringLiteral("a\r\nb\nc\rd")),
               QStringLiteral("a b c d"));
-    EXPECT_EQ(sendora::singleLineSubject(QStringLiteral("a\tb")), QStringLiteral("a\tb"));
+    EXPECT_EQ(vorlane::sendora::singleLineSubject(QStringLiteral("a\tb")), QStringLiteral("a\tb"));
 }
 
 TEST(EnvoiMail, HandsTheShapedMessageToTheTransport) {
     RecordingTransport transport;
-    EXPECT_TRUE(AppMail::EnvoiMail(transport, QStringLiteral("ignored@x.fr"),
-                                   QStringLiteral("a@x.fr ; b@y.fr"),
-                                   QStringLiteral("Ligne\nsuite"), QStringLiteral("Corps\n"),
-                                   QStringLiteral("  /tmp/piece.pdf  ")));
+    EXPECT_TRUE(vorlane::sendora::EnvoiMail(
+        transport, QStringLiteral("ignored@x.fr"), QStringLiteral("a@x.fr ; b@y.fr"),
+        QStringLiteral("Ligne\nsuite"), QStringLiteral("Corps\n"),
+        QStringLiteral("  /tmp/piece.pdf  ")));
     ASSERT_EQ(transport.sent.size(), 1u);
     const OutgoingMail& m = transport.sent[0];
     EXPECT_EQ(m.addresses, (QStringList{"a@x.fr", "b@y.fr"}));
@@ -55,34 +56,36 @@ TEST(EnvoiMail, HandsTheShapedMessageToTheTransport) {
     EXPECT_EQ(m.body, QStringLiteral("Corps\n"));
     EXPECT_EQ(m.attachmentPath, QStringLiteral("/tmp/piece.pdf"));
 
-    EXPECT_TRUE(AppMail::EnvoiMail(transport, {}, QStringLiteral("a@x.fr"), QStringLiteral("s"),
-                                   QStringLiteral("b"), QStringLiteral("   ")));
+    EXPECT_TRUE(vorlane::sendora::EnvoiMail(transport, {}, QStringLiteral("a@x.fr"),
+                                            QStringLiteral("s"), QStringLiteral("b"),
+                                            QStringLiteral("   ")));
     EXPECT_TRUE(transport.sent.back().attachmentPath.isEmpty());
 }
 
 TEST(EnvoiMail, EveryFailureIsFalse) {
     RecordingTransport transport;
     transport.answer = false;
-    EXPECT_FALSE(AppMail::EnvoiMail(transport, {}, QStringLiteral("a@x.fr"), QStringLiteral("s"),
-                                    QStringLiteral("b"), {}));
+    EXPECT_FALSE(vorlane::sendora::EnvoiMail(transport, {}, QStringLiteral("a@x.fr"),
+                                             QStringLiteral("s"), QStringLiteral("b"), {}));
     transport.throws = true;
-    EXPECT_FALSE(AppMail::EnvoiMail(transport, {}, QStringLiteral("a@x.fr"), QStringLiteral("s"),
-                                    QStringLiteral("b"), {}));
+    EXPECT_FALSE(vorlane::sendora::EnvoiMail(transport, {}, QStringLiteral("a@x.fr"),
+                                             QStringLiteral("s"), QStringLiteral("b"), {}));
     const auto handedOver = transport.sent.size();
-    EXPECT_FALSE(AppMail::EnvoiMail(transport, {}, QStringLiteral("a\tb@x.fr"), QStringLiteral("s"),
-                                    QStringLiteral("b"), {}));
+    EXPECT_FALSE(vorlane::sendora::EnvoiMail(transport, {}, QStringLiteral("a\tb@x.fr"),
+                                             QStringLiteral("s"), QStringLiteral("b"), {}));
     EXPECT_EQ(transport.sent.size(), handedOver) << "a refused address never reaches the transport";
 }
 
 TEST(SendmailSettings, ProgramAndLimitFromTheirEnvironmentTexts) {
-    EXPECT_EQ(sendora::sendmailProgram({}), QStringLiteral("/usr/sbin/sendmail"));
-    EXPECT_EQ(sendora::sendmailProgram(QStringLiteral("/opt/mta")), QStringLiteral("/opt/mta"));
+    EXPECT_EQ(vorlane::sendora::sendmailProgram({}), QStringLiteral("/usr/sbin/sendmail"));
+    EXPECT_EQ(vorlane::sendora::sendmailProgram(QStringLiteral("/opt/mta")),
+              QStringLiteral("/opt/mta"));
     using std::chrono::seconds;
-    EXPECT_EQ(sendora::sendmailLimit({}), seconds(60));
-    EXPECT_EQ(sendora::sendmailLimit(QStringLiteral("5")), seconds(5));
-    EXPECT_EQ(sendora::sendmailLimit(QStringLiteral(" 2 ")), seconds(2));
+    EXPECT_EQ(vorlane::sendora::sendmailLimit({}), seconds(60));
+    EXPECT_EQ(vorlane::sendora::sendmailLimit(QStringLiteral("5")), seconds(5));
+    EXPECT_EQ(vorlane::sendora::sendmailLimit(QStringLiteral(" 2 ")), seconds(2));
     for (const char* bad : {"0", "-3", "abc", "1.5", "99999999999999999999"})
-        EXPECT_EQ(sendora::sendmailLimit(QString::fromLatin1(bad)), seconds(60)) << bad;
+        EXPECT_EQ(vorlane::sendora::sendmailLimit(QString::fromLatin1(bad)), seconds(60)) << bad;
 }
 
 } // namespace

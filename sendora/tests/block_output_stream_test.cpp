@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-using namespace sendora;
+using namespace vorlane::sendora;
 
 namespace {
 

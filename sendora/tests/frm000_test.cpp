@@ -20,23 +20,23 @@ namespace {
 
 using vorlane::testing::RecordingMessageBox;
 
-class RecordingTransport final : public sendora::MailTransport {
+class RecordingTransport final : public vorlane::sendora::MailTransport {
 public:
-    bool send(const sendora::OutgoingMail& mail) override {
+    bool send(const vorlane::sendora::OutgoingMail& mail) override {
         sent.push_back(mail);
         return answer;
     }
-    std::vector<sendora::OutgoingMail> sent;
+    std::vector<vorlane::sendora::OutgoingMail> sent;
     bool answer = true;
 };
 
-class ScriptedFileDialog final : public sendora::FileDialog {
+class ScriptedFileDialog final : public vorlane::sendora::FileDialog {
 public:
-    QString askOpenFile(const sendora::OpenFileRequest& request) override {
+    QString askOpenFile(const vorlane::sendora::OpenFileRequest& request) override {
         requests.push_back(request);
         return answer;
     }
-    std::vector<sendora::OpenFileRequest> requests;
+    std::vector<vorlane::sendora::OpenFileRequest> requests;
     QString answer;
 };
 
@@ -54,8 +54,8 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    Frm000& open() {
-        window = std::make_unique<Frm000>(box, dialog, transport);
+    vorlane::sendora::Frm000& open() {
+        window = std::make_unique<vorlane::sendora::Frm000>(box, dialog, transport);
         return *window;
     }
     template <typename T> T* control(const char* name) {
@@ -76,7 +76,7 @@ protected:
     QStringList shownTexts() const {
         QStringList texts;
         for (const auto& call : box.calls) {
-            EXPECT_EQ(call.title, sendora::kTitreErreur);
+            EXPECT_EQ(call.title, vorlane::sendora::kTitreErreur);
             EXPECT_EQ(call.icon, vorlane::MessageBox::Icon::Stop);
             EXPECT_EQ(call.buttons, vorlane::MessageBox::Buttons::Ok);
             texts << call.text;
@@ -88,14 +88,14 @@ protected:
     RecordingMessageBox box;
     ScriptedFileDialog dialog;
     RecordingTransport transport;
-    std::unique_ptr<Frm000> window;
+    std::unique_ptr<vorlane::sendora::Frm000> window;
 };
 
 TEST_F(Frm000Test, StartUpPutsTheWholeRequestFileIntoTheRecipients) {
     const QByteArray cases[] = {"a@x.fr;b@y.fr", "a@x.fr\r\n", "a@x.fr\nb@y.fr\n\t ", ""};
     for (const QByteArray& bytes : cases) {
         writeRequest(bytes);
-        Frm000& w = open();
+        vorlane::sendora::Frm000& w = open();
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Envoi d'Emails via Outlook express !"));
         EXPECT_EQ(w.TexteEmail(), QString::fromUtf8(bytes));
         EXPECT_EQ(line("sDestinataires")->text(), QString::fromUtf8(bytes));
@@ -107,7 +107,7 @@ TEST_F(Frm000Test, StartUpPutsTheWholeRequestFileIntoTheRecipients) {
 }
 
 TEST_F(Frm000Test, StartUpWithoutRequestFileOpensEmptyAndSilent) {
-    Frm000& w = open();
+    vorlane::sendora::Frm000& w = open();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Envoi d'Emails via Outlook express !"));
     EXPECT_EQ(w.TexteEmail(), QString());
     for (const char* empty : {"sEmetteur", "sDestinataires", "sSujet", "sPiece"})
@@ -116,7 +116,7 @@ TEST_F(Frm000Test, StartUpWithoutRequestFileOpensEmptyAndSilent) {
 }
 
 TEST_F(Frm000Test, ControlsSitAtTheirTwipsWithTheirCaptions) {
-    Frm000& w = open();
+    vorlane::sendora::Frm000& w = open();
     EXPECT_EQ(w.size(), vorlane::twipsSize(10176, 8244));
     struct Place {
         const char* name;
@@ -152,7 +152,7 @@ TEST_F(Frm000Test, ControlsSitAtTheirTwipsWithTheirCaptions) {
 }
 
 TEST_F(Frm000Test, TabGoesThroughTheFieldsInOrder) {
-    Frm000& w = open();
+    vorlane::sendora::Frm000& w = open();
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     const char* order[] = {"sEmetteur",   "sDestinataires", "sSujet",        "sMessage", "Cmd_Send",
@@ -177,18 +177,18 @@ TEST_F(Frm000Test, EachCheckShowsItsOwnMessageAndNothingGoesOut) {
         QString expected;
     };
     const Case cases[] = {
-        {{}, {}, {}, {}, sendora::kPasDeDestinataire},
+        {{}, {}, {}, {}, vorlane::sendora::kPasDeDestinataire},
         {{},
          QStringLiteral("   "),
          QStringLiteral("s"),
          QStringLiteral("m"),
-         sendora::kPasDeDestinataire},
-        {{}, ok, QStringLiteral("   "), QStringLiteral("m"), sendora::kPasDeSujet},
-        {{}, ok, QStringLiteral("s"), QStringLiteral("  "), sendora::kPasDeMessage},
+         vorlane::sendora::kPasDeDestinataire},
+        {{}, ok, QStringLiteral("   "), QStringLiteral("m"), vorlane::sendora::kPasDeSujet},
+        {{}, ok, QStringLiteral("s"), QStringLiteral("  "), vorlane::sendora::kPasDeMessage},
         {QStringLiteral("bad"), QStringLiteral("bad"), QStringLiteral("s"), QStringLiteral("m"),
-         sendora::kEmetteurIncorrect},
+         vorlane::sendora::kEmetteurIncorrect},
         {ok, ok + QStringLiteral(";b@y"), QStringLiteral("s"), QStringLiteral("m"),
-         sendora::kDestinataireIncorrect},
+         vorlane::sendora::kDestinataireIncorrect},
     };
     open();
     for (const auto& c : cases) {
@@ -229,7 +229,7 @@ TEST_F(Frm000Test, TransportFailureShowsTheMailSystemMessageAndKeepsEveryField) 
                              QStringLiteral(" /no/such/file ")};
     fill(typed[0], typed[1], typed[2], typed[3], typed[4]);
     QTest::mouseClick(control<QPushButton>("Cmd_Send"), Qt::LeftButton);
-    EXPECT_EQ(shownTexts(), QStringList{sendora::kEchecEnvoi});
+    EXPECT_EQ(shownTexts(), QStringList{vorlane::sendora::kEchecEnvoi});
     EXPECT_EQ(transport.sent.size(), 1u);
     EXPECT_EQ(line("sEmetteur")->text(), typed[0]);
     EXPECT_EQ(line("sDestinataires")->text(), typed[1]);
@@ -240,7 +240,7 @@ TEST_F(Frm000Test, TransportFailureShowsTheMailSystemMessageAndKeepsEveryField) 
 
 TEST_F(Frm000Test, NouveauEmptiesEveryFieldTheRecipientsToo) {
     writeRequest("a@x.fr");
-    Frm000& w = open();
+    vorlane::sendora::Frm000& w = open();
     fill(QStringLiteral("e@x.fr"), QStringLiteral("a@x.fr"), QStringLiteral("s"),
          QStringLiteral("m"), QStringLiteral("/tmp/p"));
     QTest::mouseClick(control<QPushButton>("Cmd_Nouveau"), Qt::LeftButton);

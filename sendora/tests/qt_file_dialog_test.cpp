@@ -13,7 +13,7 @@
 namespace {
 
 // Runs `answer` on the dialog once it is up, then returns what askOpenFile gave.
-QString askAndAnswer(const sendora::OpenFileRequest& request,
+QString askAndAnswer(const vorlane::sendora::OpenFileRequest& request,
                      const std::function<void(QFileDialog&)>& answer) {
     bool answered = false;
     QTimer poll;
@@ -29,7 +29,7 @@ QString askAndAnswer(const sendora::OpenFileRequest& request,
         }
     });
     poll.start(20);
-    sendora::QtFileDialog dialog;
+    vorlane::sendora::QtFileDialog dialog;
     const QString result = dialog.askOpenFile(request);
     EXPECT_TRUE(answered);
     return result;

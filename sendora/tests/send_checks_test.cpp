@@ -6,19 +6,20 @@
 
 namespace {
 
-using sendora::MailFields;
+using vorlane::sendora::MailFields;
 
 TEST(TrimBlanks, RemovesOnlySpacesAtBothEnds) {
-    EXPECT_EQ(sendora::trimBlanks(QStringLiteral("  a b  ")), QStringLiteral("a b"));
-    EXPECT_EQ(sendora::trimBlanks(QStringLiteral("   ")), QString());
-    EXPECT_EQ(sendora::trimBlanks(QStringLiteral(" \tx\n ")), QStringLiteral("\tx\n"));
-    EXPECT_EQ(sendora::trimBlanks(QString::fromUtf16(u"\u00a0x")), QString::fromUtf16(u"\u00a0x"));
+    EXPECT_EQ(vorlane::sendora::trimBlanks(QStringLiteral("  a b  ")), QStringLiteral("a b"));
+    EXPECT_EQ(vorlane::sendora::trimBlanks(QStringLiteral("   ")), QString());
+    EXPECT_EQ(vorlane::sendora::trimBlanks(QStringLiteral(" \tx\n ")), QStringLiteral("\tx\n"));
+    EXPECT_EQ(vorlane::sendora::trimBlanks(QString::fromUtf16(u"\u00a0x")),
+              QString::fromUtf16(u"\u00a0x"));
 }
 
 TEST(TrimFields, TrimsEveryField) {
-    const MailFields t =
-        sendora::trimFields({QStringLiteral(" s "), QStringLiteral(" r "), QStringLiteral(" u "),
-                             QStringLiteral("   Bonjour\nfin\n"), QStringLiteral("  ")});
+    const MailFields t = vorlane::sendora::trimFields(
+        {QStringLiteral(" s "), QStringLiteral(" r "), QStringLiteral(" u "),
+         QStringLiteral("   Bonjour\nfin\n"), QStringLiteral("  ")});
     EXPECT_EQ(t.sender, QStringLiteral("s"));
     EXPECT_EQ(t.recipients, QStringLiteral("r"));
     EXPECT_EQ(t.subject, QStringLiteral("u"));
@@ -37,27 +38,31 @@ TEST(FirstFailingCheck, ReportsOnlyTheFirstFailureInOrder) {
         const char* why;
     };
     const Case cases[] = {
-        {{}, sendora::kPasDeDestinataire, "everything empty"},
-        {{bad, {}, {}, {}, {}}, sendora::kPasDeDestinataire, "bad sender but no recipients"},
-        {{{}, ok, {}, m, {}}, sendora::kPasDeSujet, "no subject"},
-        {{{}, ok, s, {}, {}}, sendora::kPasDeMessage, "no message"},
-        {{bad, bad, s, m, {}}, sendora::kEmetteurIncorrect, "sender before recipients"},
-        {{ok, bad, s, m, {}}, sendora::kDestinataireIncorrect, "bad recipient"},
-        {{ok, ok + ";" + bad, s, m, {}}, sendora::kDestinataireIncorrect, "bad second recipient"},
+        {{}, vorlane::sendora::kPasDeDestinataire, "everything empty"},
+        {{bad, {}, {}, {}, {}},
+         vorlane::sendora::kPasDeDestinataire,
+         "bad sender but no recipients"},
+        {{{}, ok, {}, m, {}}, vorlane::sendora::kPasDeSujet, "no subject"},
+        {{{}, ok, s, {}, {}}, vorlane::sendora::kPasDeMessage, "no message"},
+        {{bad, bad, s, m, {}}, vorlane::sendora::kEmetteurIncorrect, "sender before recipients"},
+        {{ok, bad, s, m, {}}, vorlane::sendora::kDestinataireIncorrect, "bad recipient"},
+        {{ok, ok + ";" + bad, s, m, {}},
+         vorlane::sendora::kDestinataireIncorrect,
+         "bad second recipient"},
         {{{}, ok, s, m, {}}, std::nullopt, "empty sender is fine"},
         {{ok, ok + " ; b@y.fr;", s, m, QStringLiteral("/no/such/file")},
          std::nullopt,
          "the attachment is not looked at"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(sendora::firstFailingCheck(c.fields), c.expected) << c.why;
+        EXPECT_EQ(vorlane::sendora::firstFailingCheck(c.fields), c.expected) << c.why;
 }
 
 TEST(FirstFailingCheck, MessagesReadExactly) {
-    EXPECT_EQ(sendora::kTitreErreur, QStringLiteral("Erreur !"));
-    EXPECT_EQ(sendora::kEmetteurIncorrect,
+    EXPECT_EQ(vorlane::sendora::kTitreErreur, QStringLiteral("Erreur !"));
+    EXPECT_EQ(vorlane::sendora::kEmetteurIncorrect,
               QString::fromUtf16(u"L'adresse email de l'exp\u00e9diteur est incorrecte !"));
-    EXPECT_EQ(sendora::kEchecEnvoi,
+    EXPECT_EQ(vorlane::sendora::kEchecEnvoi,
               QStringLiteral("Une erreur est survenue lors de l'envoit du message !"));
 }
 

@@ -10,21 +10,20 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 #include <signal.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 using namespace std::chrono_literals;
-using sendora::adopt;
-using sendora::GCharPtr;
-using sendora::GObjectPtr;
-using sendora::OutgoingMail;
-using sendora::SendmailTransport;
+using vorlane::sendora::adopt;
+using vorlane::sendora::GCharPtr;
+using vorlane::sendora::GObjectPtr;
+using vorlane::sendora::OutgoingMail;
+using vorlane::sendora::SendmailTransport;
 using vorlane::testing::LocalMailbox;
 
 #define SKIP_WITHOUT_MTA()                                                                         \
@@ -38,7 +37,7 @@ QString addressOf(const LocalMailbox& box) {
 }
 
 GObjectPtr<GMimeMessage> parse(const std::string& text) {
-    sendora::ensureGMime();
+    vorlane::sendora::ensureGMime();
     auto stream = adopt(g_mime_stream_mem_new_with_buffer(text.data(), text.size()));
     auto parser = adopt(g_mime_parser_new_with_stream(stream.get()));
     return adopt(g_mime_parser_construct_message(parser.get(), nullptr));
