@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <algorithm>
+#include <climits>
 
 namespace vorlane::pictarn {
 
@@ -107,9 +108,11 @@ void FrmVisu::Form_Load() {
         TxtChemin->resize(twipsToPixels(std::max(0.0, renamerLeft - 105 - 120)),
                           TxtChemin->height());
     // 8
-    TxtChemin->setText(
-        ReadTxT(vorlane::fromWindowsPath(QStringLiteral("C:\\")), QStringLiteral("photo.txt"))
-            .value_or(QString()));
+    // photo.txt names one file: a path and a line end at most.
+    constexpr std::size_t maxPhotoTxtBytes = PATH_MAX + 1;
+    TxtChemin->setText(vorlane::ReadTxT(vorlane::fromWindowsPath(QStringLiteral("C:\\")),
+                                        QStringLiteral("photo.txt"), maxPhotoTxtBytes)
+                           .value_or(QString()));
 }
 
 void FrmVisu::showEvent(QShowEvent* event) {

@@ -37,6 +37,12 @@ public:
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
 
+    // The value, or fallback when there is none.
+    T value_or(T fallback) const& { return ok() ? std::get<T>(state_) : std::move(fallback); }
+    T value_or(T fallback) && {
+        return ok() ? std::move(std::get<T>(state_)) : std::move(fallback);
+    }
+
     // Only when !ok().
     FileError error() const {
         assert(!ok());

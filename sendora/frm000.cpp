@@ -216,8 +216,10 @@ void Frm000::ViderChamps() {
 }
 
 bool Frm000::ChargeDestinataires() {
-    const auto text =
-        ReadTxT(fromWindowsPath(QStringLiteral("C:\\vorlane\\")), QStringLiteral("Email.txt"));
+    // A list of a few thousand addresses stays far below 1 MiB.
+    constexpr std::size_t maxEmailTxtBytes = 1 << 20;
+    const auto text = ReadTxT(fromWindowsPath(QStringLiteral("C:\\vorlane\\")),
+                              QStringLiteral("Email.txt"), maxEmailTxtBytes);
     if (!text)
         return false;
     TexteEmail_ = *text;

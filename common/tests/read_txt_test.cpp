@@ -1,15 +1,24 @@
 // The whole-file reader: every byte kept, failures told apart from an empty file.
 #include "common/read_txt.h"
+#include "posix/unique_fd.h"
+#include "posix/write_all.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
+#include <climits>
+#include <fcntl.h>
 #include <gtest/gtest.h>
-
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+using vorlane::ReadError;
+using vorlane::ReadTxT;
+
+constexpr std::size_t kBound = 1 << 20;
 
 struct ReadCase {
     const char* name;
@@ -32,7 +41,8 @@ TEST_F(ReadTxTTest, ReturnsTheWholeFileAsItIsStored) {
     const ReadCase cases[] = {
         {"two addresses, no line break", "a@b.fr;c@d.fr", u"a@b.fr;c@d.fr"_qs},
         {"empty file", "", u""_qs},
-        {"lines and a final line break", "a@b.fr\r\nc@d.fr\n\t x \n", u"a@b.fr\r\nc@d.fr\n\t x \n"_qs},
+        {"lines and a final line break", "a@b.fr\r\nc@d.fr\n\t x \n",
+         u"a@b.fr\r\nc@d.fr\n\t x \n"_qs},
         {"Windows-1252 accents", "Fran\xe7ois \xe9t\xe9 \x80", u"François été €"_qs},
         {"UTF-8 accents", "Fran\xc3\xa7ois \xc3\xa9t\xc3\xa9", u"François été"_qs},
         {"unassigned Windows-1252 byte", "a\x81z", QString::fromUtf16(u"a\u0081z")},
@@ -40,27 +50,77 @@ TEST_F(ReadTxTTest, ReturnsTheWholeFileAsItIsStored) {
     };
     for (const auto& c : cases) {
         write("Email.txt", c.bytes);
-        const auto text = ReadTxT(folder(), u"Email.txt"_qs);
-        ASSERT_TRUE(text.has_value()) << c.name;
+        const auto text = ReadTxT(folder(), u"Email.txt"_qs, kBound);
+        ASSERT_TRUE(text.ok()) << c.name;
         EXPECT_EQ(*text, c.expected) << c.name;
     }
 }
 
-TEST_F(ReadTxTTest, FailuresAreNotEmptyTexts) {
-    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
-    EXPECT_FALSE(ReadTxT(folder(), u"missing.txt"_qs)) << "missing file";
-    EXPECT_FALSE(ReadTxT(folder() + "nofolder/", u"Email.txt"_qs)) << "missing folder";
-    EXPECT_FALSE(ReadTxT(folder(), u"sub"_qs)) << "a folder given as the file";
+const char* errorName(ReadError e) {
+    switch (e) {
+    case ReadError::Missing:
+        return "Missing";
+    case ReadError::NotRegularFile:
+        return "NotRegularFile";
+    case ReadError::Unreadable:
+        return "Unreadable";
+    case ReadError::TooLarge:
+        return "TooLarge";
+    }
+    return "?";
 }
 
-TEST_F(ReadTxTTest, OnlyRegularFilesAreRead) {
-    // Neither may block or read for ever: a FIFO nobody writes to, an endless device.
-    ASSERT_EQ(mkfifo(QFile::encodeName(folder() + "photo.txt").constData(), 0600), 0);
-    EXPECT_FALSE(ReadTxT(folder(), u"photo.txt"_qs)) << "FIFO";
-    EXPECT_FALSE(ReadTxT(u"/dev/"_qs, u"zero"_qs)) << "device";
+// The failure as a name, or "read" when the file was read.
+std::string outcome(const vorlane::posix::FileResult<QString>& result) {
+    return result ? "read" : errorName(result.error());
+}
+
+TEST_F(ReadTxTTest, FailuresAreNotEmptyTextsAndSayWhy) {
+    // Neither a FIFO nobody writes to nor an endless device may block or be read for ever.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder() + "fifo").constData(), 0600), 0);
+    write("big.txt", QByteArray(11, 'a'));
+    const struct {
+        const char* what;
+        QString folder;
+        QString name;
+        std::size_t bound;
+        const char* expected;
+    } cases[] = {
+        {"missing file", folder(), u"missing.txt"_qs, kBound, "Missing"},
+        {"missing folder", folder() + "nofolder/", u"Email.txt"_qs, kBound, "Missing"},
+        {"a folder given as the file", folder(), u"sub"_qs, kBound, "NotRegularFile"},
+        {"FIFO", folder(), u"fifo"_qs, kBound, "NotRegularFile"},
+        {"device", u"/dev/"_qs, u"zero"_qs, kBound, "NotRegularFile"},
+        {"one byte past the bound", folder(), u"big.txt"_qs, 10, "TooLarge"},
+        {"exactly the bound", folder(), u"big.txt"_qs, 11, "read"},
+        {"a NUL in the name", folder(), QString::fromUtf16(u"big.txt\0x", 9), kBound, "Missing"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(outcome(ReadTxT(c.folder, c.name, c.bound)), c.expected) << c.what;
+}
+
+TEST_F(ReadTxTTest, TheRequestFilesBoundsHold) {
+    // Email.txt may hold up to 1 MiB; photo.txt one path and a line end.
+    const struct {
+        const char* name;
+        std::size_t bound;
+    } files[] = {{"Email.txt", 1 << 20}, {"photo.txt", PATH_MAX + 1}};
+    for (const auto& f : files) {
+        write(f.name, QByteArray(qsizetype(f.bound), 'a'));
+        const auto whole = ReadTxT(folder(), QString::fromLatin1(f.name), f.bound);
+        ASSERT_TRUE(whole) << f.name;
+        EXPECT_EQ(whole->size(), qsizetype(f.bound)) << f.name;
+        write(f.name, QByteArray(qsizetype(f.bound) + 1, 'a'));
+        EXPECT_EQ(outcome(ReadTxT(folder(), QString::fromLatin1(f.name), f.bound)), "TooLarge")
+            << f.name;
+    }
+}
+
+TEST_F(ReadTxTTest, ALinkToAFileIsRead) {
     write("target.txt", "a@b.fr");
     ASSERT_TRUE(QFile::link(folder() + "target.txt", folder() + "Email.txt"));
-    EXPECT_EQ(ReadTxT(folder(), u"Email.txt"_qs), u"a@b.fr"_qs) << "a link to a file is read";
+    EXPECT_EQ(ReadTxT(folder(), u"Email.txt"_qs, kBound).value_or(u"<failed>"_qs), u"a@b.fr"_qs);
 }
 
 TEST_F(ReadTxTTest, UnreadableFileFails) {
@@ -68,15 +128,29 @@ TEST_F(ReadTxTTest, UnreadableFileFails) {
         GTEST_SKIP() << "root reads every file";
     write("Email.txt", "a@b.fr");
     QFile::setPermissions(folder() + "Email.txt", {});
-    EXPECT_FALSE(ReadTxT(folder(), u"Email.txt"_qs));
+    EXPECT_EQ(outcome(ReadTxT(folder(), u"Email.txt"_qs, kBound)), "Unreadable");
+}
+
+TEST_F(ReadTxTTest, BytesAreGivenAsStored) {
+    // A name that is not valid text in any encoding, inside and as the file's name.
+    const QByteArray name = QFile::encodeName(folder()) + "caf\xe9\xff.txt";
+    const QByteArray content("C:\\Photos\\caf\xe9\xff.jpg\r\n");
+    const vorlane::posix::UniqueFd fd(
+        ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    ASSERT_TRUE(fd);
+    ASSERT_TRUE(vorlane::posix::writeAll(fd.get(), content.toStdString()));
+    const auto bytes = vorlane::readRequestBytes(name, kBound);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, content);
+    EXPECT_EQ(vorlane::readRequestBytes(name, content.size() - 1).error(), ReadError::TooLarge);
 }
 
 TEST_F(ReadTxTTest, JoinsTheTwoTextsWithoutASeparator) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("vorlane"));
     write("vorlane/Email.txt", "inside");
     write("vorlaneEmail.txt", "glued");
-    EXPECT_EQ(ReadTxT(folder() + "vorlane", u"Email.txt"_qs), u"glued"_qs);
-    EXPECT_EQ(ReadTxT(folder() + "vorlane/", u"Email.txt"_qs), u"inside"_qs);
+    EXPECT_EQ(ReadTxT(folder() + "vorlane", u"Email.txt"_qs, kBound).value_or({}), u"glued"_qs);
+    EXPECT_EQ(ReadTxT(folder() + "vorlane/", u"Email.txt"_qs, kBound).value_or({}), u"inside"_qs);
 }
 
 } // namespace
