@@ -1,6 +1,7 @@
 // vorlane_bench [--quick] [group...]: runs the benchmark rows and prints the table.
 #include "bench/rows.h"
 #include "bench/table.h"
+#include "testing/session_bus.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
     const std::string runtime = options.work + "/runtime";
     std::filesystem::create_directories(runtime);
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    // No row's program may autolaunch a session bus that would outlive the run.
+    vorlane::testing::leaveSessionBuses();
     if (!std::getenv("XDG_RUNTIME_DIR"))
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     int qtArgc = 3;

@@ -5,9 +5,9 @@
 // Everything it starts is stopped by its process id before it ends.
 #include "demo/sandbox.h"
 #include "demo/steps.h"
+#include "testing/session_bus.h"
 
 #include <QGuiApplication>
-
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -15,6 +15,8 @@
 int main(int argc, char** argv) {
     // Only for drawing the sample pictures; the programs get their own display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Nothing it starts may autolaunch a session bus, which would outlive it.
+    vorlane::testing::leaveSessionBuses();
     QGuiApplication app(argc, argv);
     const std::filesystem::path out = argc > 1 ? argv[1] : "build/demo";
     std::filesystem::create_directories(out);
@@ -34,7 +36,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
     std::printf("\nCaptures d'écran dans %s\n", std::filesystem::absolute(out).c_str());
-    std::printf("demo: %d passed, %d failed\n", static_cast<int>(vorlane::demo::steps().size()) - failed,
-                failed);
+    std::printf("demo: %d passed, %d failed\n",
+                static_cast<int>(vorlane::demo::steps().size()) - failed, failed);
     return failed ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 #include "demo/sandbox.h"
 
 #include "common/twips.h"
+#include "testing/session_bus.h"
 #include "testing/x_display.h"
 
 #include <cstdio>
@@ -33,7 +34,8 @@ std::string Sandbox::program(const std::string& name) const {
 
 std::vector<std::string> Sandbox::environment() const {
     return {"VORLANE_ROOT=" + root_.string(), "HOME=" + (root_ / "home").string(),
-            "XDG_RUNTIME_DIR=" + (root_ / "runtime").string(), "QT_QPA_PLATFORM=xcb"};
+            "XDG_RUNTIME_DIR=" + (root_ / "runtime").string(), "QT_QPA_PLATFORM=xcb",
+            testing::kNoSessionBusEnv};
 }
 
 void Sandbox::writeFile(const std::filesystem::path& path, const std::string& text) const {
@@ -76,6 +78,8 @@ void screenshot(const Sandbox& sandbox, const std::string& display, unsigned lon
     std::printf("   capture : %s\n", path.c_str());
 }
 
-void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void sleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 } // namespace vorlane::demo

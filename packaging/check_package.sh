@@ -6,6 +6,8 @@
 #   check_package.sh <build-dir>
 set -euo pipefail
 build=$(realpath "$1")
+# No program started here may autolaunch a session bus that would outlive it.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 work=$(mktemp -d)
 
 fail() { echo "FAILED: $*" >&2; exit 1; }

@@ -4,6 +4,7 @@
 
 #include "testing/child_process.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,13 @@ namespace vorlane::testing {
 // What a program started by a test gets when it needs no bus: an address that
 // names no transport, so that neither libdbus nor GDBus autolaunches one.
 inline constexpr const char* kNoSessionBusEnv = "DBUS_SESSION_BUS_ADDRESS=disabled:";
+
+// Puts this process, and so everything it starts, on no session bus: neither
+// the desktop's (a test must not touch the user's session) nor an autolaunched
+// one. A fixture that wants a bus hands its own SessionBus::addressEnv().
+inline void leaveSessionBuses() {
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
 
 // dbus-daemon on a socket in a private folder, with no service directories
 // (nothing is activated behind the test's back). Started in the foreground,
