@@ -1,8 +1,8 @@
-// The programs' shared main: real display layer, program folder, one line on failure.
+// The programs' shared main: the session's display layer, program folder, one line on failure.
 #include "resolution/program_main.h"
 
 #include "posix/program_folder.h"
-#include "resolution/xrandr_display.h"
+#include "resolution/session_display.h"
 
 #include <X11/Xlib.h>
 #include <cstdio>
@@ -25,6 +25,14 @@ int onDisplayLost(Display*) {
     _exit(static_cast<int>(lost.status));
 }
 
+// The same when the Wayland compositor goes away or stops answering.
+void onCompositorLost() {
+    const RunOutcome lost = compositorLostOutcome();
+    say(lost);
+    std::fflush(stderr);
+    _exit(static_cast<int>(lost.status));
+}
+
 } // namespace
 
 int runProgram(LoadHandler load) {
@@ -37,13 +45,12 @@ int runProgram(LoadHandler load) {
         say(outcome);
         return static_cast<int>(outcome.status);
     }
-    auto display = XRandrDisplay::open();
-    if (!display) {
-        const RunOutcome outcome = noDisplayOutcome();
-        say(outcome);
-        return static_cast<int>(outcome.status);
+    SessionDisplay session = openSessionDisplay(onCompositorLost);
+    if (!session.display) {
+        say(*session.refusal);
+        return static_cast<int>(session.refusal->status);
     }
-    Form1 form(*display, *folder);
+    Form1 form(*session.display, *folder);
     const RunOutcome outcome = load(form);
     say(outcome);
     return static_cast<int>(outcome.status);

@@ -1,4 +1,5 @@
-// What both programs' main() does: open the X display, run the load handler, report and end.
+// What both programs' main() does: open the session's display, run the load handler, report and
+// end.
 #pragma once
 
 #include "resolution/form1.h"

@@ -54,6 +54,21 @@ RunOutcome displayLostOutcome() {
     return {ExitStatus::DisplayLost, "La connexion à l'affichage X a été perdue."};
 }
 
+RunOutcome noCompositorOutcome() {
+    return {ExitStatus::NoDisplay, "Aucun compositeur Wayland accessible (WAYLAND_DISPLAY "
+                                   "injoignable) : rien n'a été changé."};
+}
+
+RunOutcome compositorLostOutcome() {
+    return {ExitStatus::DisplayLost, "La connexion au compositeur Wayland a été perdue."};
+}
+
+RunOutcome noSizeInterfaceOutcome() {
+    return {ExitStatus::NeedsX11Session,
+            "Ce compositeur Wayland n'offre aucune interface pour changer la taille de "
+            "l'écran : rien n'a été changé."};
+}
+
 RunOutcome outcomeOfRun(Form1& form, const std::string& wantedWidth,
                         const std::string& wantedHeight, const std::string& wantedFrom) {
     const std::string wanted =

@@ -15,7 +15,7 @@ enum class ExitStatus : int {
     SizeNotOffered = 3,      // the display offers no such size (at the depth used)
     SettingsNotWritable = 4, // the size to come back to could not be saved
     ChangeRefused = 5,       // the display refused the mode and stayed as it was
-    NeedsX11Session = 6,     // a Wayland session's X server: sizes cannot be changed
+    NeedsX11Session = 6,     // this compositor offers no interface to change sizes
     DisplayLost = 7,         // the X server went away during the run
     NoScreenSize = 8,        // the size in effect could not be read (no screen lit)
 };
@@ -27,6 +27,10 @@ struct RunOutcome {
 
 RunOutcome noDisplayOutcome();
 RunOutcome displayLostOutcome();
+// The same three in a Wayland session (WAYLAND_DISPLAY set).
+RunOutcome noCompositorOutcome();
+RunOutcome compositorLostOutcome();
+RunOutcome noSizeInterfaceOutcome();
 
 // The outcome of a start-up that has run its steps with the wanted size read
 // from the settings file at `wantedFrom`.

@@ -1,0 +1,36 @@
+// The choice of display layer, made once at start-up.
+#include "resolution/session_display.h"
+
+#include "resolution/kde_output_display.h"
+#include "resolution/wayland_connection.h"
+#include "resolution/wlr_output_display.h"
+#include "resolution/xrandr_display.h"
+
+#include <cstdlib>
+
+namespace vorlane::resolution {
+
+SessionDisplay openSessionDisplay(std::function<void()> compositorLost) {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!wayland || !*wayland) {
+        if (auto display = XRandrDisplay::open())
+            return {std::move(display), std::nullopt};
+        return {nullptr, noDisplayOutcome()};
+    }
+    auto connection = WaylandConnection::open(std::move(compositorLost));
+    if (!connection)
+        return {nullptr, noCompositorOutcome()};
+    if (WlrOutputDisplay::offeredBy(*connection)) {
+        if (auto display = WlrOutputDisplay::open(std::move(connection)))
+            return {std::move(display), std::nullopt};
+        return {nullptr, noCompositorOutcome()};
+    }
+    if (KdeOutputDisplay::offeredBy(*connection)) {
+        if (auto display = KdeOutputDisplay::open(std::move(connection)))
+            return {std::move(display), std::nullopt};
+        return {nullptr, noCompositorOutcome()};
+    }
+    return {nullptr, noSizeInterfaceOutcome()};
+}
+
+} // namespace vorlane::resolution

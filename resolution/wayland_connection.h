@@ -1,0 +1,63 @@
+// A client connection to the Wayland compositor of the session, and the globals it announces.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct wl_display;
+struct wl_registry;
+struct wl_interface;
+
+namespace vorlane::resolution {
+
+class WaylandConnection {
+public:
+    struct Global {
+        std::uint32_t name = 0;
+        std::string interface;
+        std::uint32_t version = 0;
+    };
+
+    // The compositor named by WAYLAND_DISPLAY (a socket name in XDG_RUNTIME_DIR,
+    // or an absolute path), with its globals read; nothing when it cannot be
+    // reached. `lost` runs when the connection fails later on.
+    static std::unique_ptr<WaylandConnection> open(std::function<void()> lost = {});
+
+    ~WaylandConnection();
+    WaylandConnection(const WaylandConnection&) = delete;
+    WaylandConnection& operator=(const WaylandConnection&) = delete;
+
+    wl_display* display() const { return display_; }
+    const std::vector<Global>& globals() const { return globals_; }
+    bool offers(const std::string& interface) const;
+
+    // Binds every global of that interface, at the highest version both sides
+    // know (capped at `maxVersion`).
+    std::vector<void*> bindAll(const wl_interface& interface, std::uint32_t maxVersion);
+    // The version bindAll() used for that interface (0 when not offered).
+    std::uint32_t boundVersion(const wl_interface& interface, std::uint32_t maxVersion) const;
+
+    // Sends what is queued and handles every event up to the compositor's
+    // answer. False (and `lost` has run) when the connection failed.
+    bool roundtrip();
+
+    // Handles events until `done` holds; false when the connection failed.
+    bool dispatchUntil(const std::function<bool()>& done);
+
+    bool failed() const;
+
+private:
+    WaylandConnection(wl_display* display, std::function<void()> lost);
+    bool checked(int result);
+
+    wl_display* display_;
+    wl_registry* registry_ = nullptr;
+    std::vector<Global> globals_;
+    std::function<void()> lost_;
+    bool lostReported_ = false;
+};
+
+} // namespace vorlane::resolution
