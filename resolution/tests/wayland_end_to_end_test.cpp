@@ -1,0 +1,147 @@
+// lumoset and lumora as built, in Wayland sessions: headless sway (wlroots), kwin on a virtual
+// output (KDE) and weston, which offers no interface to change sizes.
+#include "resolution/tests/programs_folder.h"
+#include "testing/kwin_session.h"
+#include "testing/sway_session.h"
+#include "testing/weston_session.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace vorlane::testing;
+using vorlane::resolution::testing::ProgramsFolder;
+namespace fs = std::filesystem;
+
+namespace {
+
+CommandResult runIn(const ProgramsFolder& programs, const char* program,
+                    std::vector<std::string> env) {
+    return runCommand({(programs.path() / program).string()}, env, std::chrono::seconds(60));
+}
+
+struct Size {
+    int width = 0;
+    int height = 0;
+    double scale = 1;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Size& s) {
+    return out << s.width << "x" << s.height << "@" << s.scale;
+}
+
+// What sway itself says of its one output.
+Size swayOutput(const SwaySession& sway) {
+    const auto outputs = sway.outputs();
+    if (outputs.size() != 1 || !outputs[0].active)
+        return {};
+    return {outputs[0].width, outputs[0].height, outputs[0].scale};
+}
+
+class OnSway : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const auto why = SwaySession::missing())
+            GTEST_SKIP() << *why;
+    }
+    std::vector<std::string> env(const SwaySession& sway) const {
+        auto e = sway.clientEnv();
+        e.push_back("DISPLAY=");
+        e.push_back(kNoSessionBusEnv);
+        return e;
+    }
+    ProgramsFolder programs;
+};
+
+TEST_F(OnSway, LumosetSwitchesAndLumoraSwitchesBack) {
+    SwaySession sway({.width = 1280, .height = 1024, .scale = 1, .extraConfig = {}});
+    programs.write("fResol.ini", "[Resolution]\r\nX=1024\r\nY=768\r\n");
+
+    const auto set = runIn(programs, "lumoset", env(sway));
+    EXPECT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_EQ(set.err, "");
+    EXPECT_EQ(swayOutput(sway), (Size{1024, 768, 1}));
+    EXPECT_EQ(programs.read("fResolution.txt"), "[Resolution]\nX= 1280\nY= 1024\n");
+
+    const auto back = runIn(programs, "lumora", env(sway));
+    EXPECT_EQ(back.exitCode, 0) << back.err;
+    EXPECT_EQ(swayOutput(sway), (Size{1280, 1024, 1}));
+    EXPECT_EQ(programs.read("fResol.ini"), "[Resolution]\r\nX=1024\r\nY=768\r\n");
+}
+
+TEST_F(OnSway, TheScaleAndTheSecondSaveAreKept) {
+    SwaySession sway({.width = 1600, .height = 1200, .scale = 2, .extraConfig = {}});
+    programs.write("fResol.ini", "[Resolution]\nX=1280\nY=800\n");
+    ASSERT_EQ(runIn(programs, "lumoset", env(sway)).exitCode, 0);
+    EXPECT_EQ(swayOutput(sway), (Size{1280, 800, 2}));
+    // The second run saves what the first one set.
+    programs.write("fResol.ini", "[Resolution]\nX=800\nY=600\n");
+    ASSERT_EQ(runIn(programs, "lumoset", env(sway)).exitCode, 0);
+    EXPECT_EQ(programs.read("fResolution.txt"), "[Resolution]\nX= 1280\nY= 800\n");
+    EXPECT_EQ(swayOutput(sway), (Size{800, 600, 2}));
+    ASSERT_EQ(runIn(programs, "lumora", env(sway)).exitCode, 0);
+    EXPECT_EQ(swayOutput(sway), (Size{1280, 800, 2}));
+}
+
+TEST_F(OnSway, ASizeNoScreenHasIsRefused) {
+    SwaySession sway({.width = 1280, .height = 1024, .scale = 1, .extraConfig = {}});
+    programs.write("fResol.ini", "[Resolution]\nX=1234\nY=567\n");
+    const auto r = runIn(programs, "lumoset", env(sway));
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    EXPECT_NE(r.err.find("1234 x 567"), std::string::npos) << r.err;
+    EXPECT_EQ(swayOutput(sway), (Size{1280, 1024, 1}));
+}
+
+TEST(OnKwin, TheOfferedModeIsAppliedAndAnotherSizeRefused) {
+    if (const auto why = KwinSession::missing())
+        GTEST_SKIP() << *why;
+    KwinSession kwin(1280, 1024);
+    ProgramsFolder programs;
+
+    programs.write("fResol.ini", "[Resolution]\nX=1280\nY=1024\n");
+    auto r = runIn(programs, "lumoset", kwin.clientEnv());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(programs.read("fResolution.txt"), "[Resolution]\nX= 1280\nY= 1024\n");
+    r = runIn(programs, "lumora", kwin.clientEnv());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+
+    programs.write("fResol.ini", "[Resolution]\nX=1024\nY=768\n");
+    r = runIn(programs, "lumoset", kwin.clientEnv());
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    EXPECT_NE(r.err.find("1024 x 768"), std::string::npos) << r.err;
+    EXPECT_TRUE(kwin.running());
+}
+
+TEST(OnWeston, BothEndWithStatus6AndWriteNothing) {
+    if (const auto why = WestonSession::missing())
+        GTEST_SKIP() << *why;
+    WestonSession weston;
+    ProgramsFolder programs;
+    programs.write("fResol.ini", "[Resolution]\nX=1024\nY=768\n");
+    for (const char* program : {"lumoset", "lumora"}) {
+        const auto r = runIn(programs, program, weston.clientEnv());
+        EXPECT_EQ(r.exitCode, 6) << program << ": " << r.err;
+        EXPECT_NE(r.err.find("n'offre aucune interface"), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(programs.path() / "fResolution.txt"));
+    EXPECT_TRUE(weston.running());
+}
+
+TEST(OnWayland, AnUnreachableCompositorEndsWithStatus1) {
+    ProgramsFolder programs;
+    programs.write("fResol.ini", "[Resolution]\nX=1024\nY=768\n");
+    const fs::path runtime = programs.path() / "run";
+    fs::create_directory(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    for (const char* program : {"lumoset", "lumora"}) {
+        const auto r = runIn(programs, program,
+                             {"WAYLAND_DISPLAY=" + (runtime / "wayland-none").string(),
+                              "XDG_RUNTIME_DIR=" + runtime.string(), "DISPLAY=", kNoSessionBusEnv});
+        EXPECT_EQ(r.exitCode, 1) << program << ": " << r.err;
+        EXPECT_NE(r.err.find("WAYLAND_DISPLAY"), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(programs.path() / "fResolution.txt"));
+}
+
+} // namespace

@@ -1,0 +1,42 @@
+// Test helper: the private folders a Wayland compositor started by a test lives in, and the wait
+// for its socket.
+#pragma once
+
+#include "testing/child_process.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlane::testing {
+
+// A folder of its own under TMPDIR holding the compositor's runtime folder
+// (run/, 0700), its home (home/) and a client's runtime folder (client/,
+// 0700): nothing of the test's own session is shared. Removed with all it
+// holds when the object goes away.
+class CompositorFolder {
+public:
+    explicit CompositorFolder(const std::string& prefix); // throws std::runtime_error
+    ~CompositorFolder();
+    CompositorFolder(const CompositorFolder&) = delete;
+    CompositorFolder& operator=(const CompositorFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string runtime() const { return path_ + "/run"; }
+    std::string home() const { return path_ + "/home"; }
+    std::string clientRuntime() const { return path_ + "/client"; }
+
+private:
+    std::string path_;
+};
+
+// The program if it is on PATH, else nothing.
+std::optional<std::string> findOnPath(const std::string& program);
+
+// Waits until a client can connect to the Wayland socket at that path (and
+// the compositor still runs); false at the time-out.
+bool waitForWaylandSocket(const std::string& socketPath, ChildProcess& compositor,
+                          std::chrono::milliseconds timeout = std::chrono::seconds(60));
+
+} // namespace vorlane::testing
