@@ -60,12 +60,14 @@ std::vector<Row> renameRows(const Options& options) {
     bool allRenamed = true;
     int run = 0;
 
-    vorlane::pictarn::PosixFileSystem files;
+    // The runs name their folder themselves; the root is only the drive list's first entry.
+    const vorlane::Places places(QByteArray::fromStdString(options.work), QByteArray());
+    vorlane::pictarn::PosixFileSystem files(places);
     auto ours = [&] {
         const std::string folder =
             makeFolder(options.work + "/rename-" + std::to_string(++run), count);
         vorlane::testing::RecordingMessageBox messages; // answers OK to the confirmation
-        vorlane::pictarn::FrmRenomer window(files, messages);
+        vorlane::pictarn::FrmRenomer window(files, messages, places);
         window.show();
         window.Dir1->setPath(QString::fromStdString(folder));
         window.Option1[0]->click(); // Numérotation

@@ -5,39 +5,45 @@
 
 #include <QDir>
 #include <QFile>
+#include <utility>
 
 namespace vorlane {
 namespace {
 
-QString withTrailingSlash(QString folder) {
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
+QByteArray withTrailingSlash(QByteArray folder) {
+    if (!folder.isEmpty() && !folder.endsWith('/'))
+        folder += '/';
     return folder;
 }
 
 } // namespace
 
-QString systemRootFolder() {
-    const QString root = qEnvironmentVariable("VORLANE_ROOT");
-    if (!root.isEmpty())
-        return withTrailingSlash(root);
-    return withTrailingSlash(QDir::homePath());
+Places::Places(QByteArray rootFolder, QByteArray programFolder)
+    : rootFolder_(withTrailingSlash(std::move(rootFolder))),
+      programFolder_(withTrailingSlash(std::move(programFolder))) {}
+
+Places Places::fromEnvironment() {
+    QByteArray root = qgetenv("VORLANE_ROOT");
+    if (root.isEmpty())
+        root = QFile::encodeName(QDir::homePath());
+    const auto program = posix::programFolder();
+    return Places(std::move(root),
+                  program ? QByteArray::fromStdString(program->native()) : QByteArray());
 }
 
-QString fromWindowsPath(const QString& windowsPath) {
+QString Places::programFolderPath() const {
+    return QFile::decodeName(programFolder_);
+}
+
+QString Places::fromWindowsPath(const QString& windowsPath) const {
     QString rest = windowsPath;
     QString mapped;
     if (rest.size() >= 3 && rest.left(3).compare(QLatin1String("c:\\"), Qt::CaseInsensitive) == 0) {
-        mapped = systemRootFolder();
+        mapped = QFile::decodeName(rootFolder_);
         rest = rest.mid(3);
     }
     rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return mapped + rest;
-}
-
-QString programFolder() {
-    const auto folder = posix::programFolder();
-    return withTrailingSlash(folder ? QFile::decodeName(folder->c_str()) : QString());
 }
 
 } // namespace vorlane

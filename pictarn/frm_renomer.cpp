@@ -1,7 +1,6 @@
 // The renamer window: its controls, the two runs and their messages.
 #include "pictarn/frm_renomer.h"
 
-#include "common/fixed_places.h"
 #include "common/message_box.h"
 #include "common/twips.h"
 #include "pictarn/drive_list.h"
@@ -20,6 +19,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <algorithm>
+#include <utility>
 
 namespace vorlane::pictarn {
 namespace {
@@ -36,10 +36,11 @@ struct BusyCursor {
 
 } // namespace
 
-FrmRenomer::FrmRenomer(FileSystem& files, vorlane::MessageBox& messages, QWidget* parent)
+FrmRenomer::FrmRenomer(FileSystem& files, vorlane::MessageBox& messages, vorlane::Places places,
+                       QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      files_(files), messages_(messages) {
+      files_(files), messages_(messages), places_(std::move(places)) {
     setWindowTitle(QStringLiteral("Renomeur"));
     setFixedSize(vorlane::twipsSize(6408, 6324));
 
@@ -105,7 +106,7 @@ FrmRenomer::FrmRenomer(FileSystem& files, vorlane::MessageBox& messages, QWidget
 void FrmRenomer::Form_Load() {
     Option1[1]->setChecked(true);
     Tag = QStringLiteral("1");
-    Dir1->setPath(vorlane::fromWindowsPath(QStringLiteral("c:\\")));
+    Dir1->setPath(places_.fromWindowsPath(QStringLiteral("c:\\")));
 }
 
 void FrmRenomer::Option1_Click(int Index) {

@@ -1,6 +1,7 @@
 // FrmRenomer: the batch renamer window.
 #pragma once
 
+#include "common/fixed_places.h"
 #include "pictarn/rename_plan.h"
 
 #include <QString>
@@ -26,7 +27,8 @@ class FolderList;
 class FrmRenomer : public QWidget {
     Q_OBJECT
 public:
-    FrmRenomer(FileSystem& files, vorlane::MessageBox& messages, QWidget* parent = nullptr);
+    FrmRenomer(FileSystem& files, vorlane::MessageBox& messages, vorlane::Places places,
+               QWidget* parent = nullptr);
 
     // Asks before a run; true for OK.
     bool ConfirmeRenommage();
@@ -65,6 +67,7 @@ private:
 
     FileSystem& files_;
     vorlane::MessageBox& messages_;
+    const vorlane::Places places_;
 };
 
 } // namespace vorlane::pictarn

@@ -1,7 +1,6 @@
 // The viewer window: start-up layout, navigation chain, path box, renamer access.
 #include "pictarn/frm_visu.h"
 
-#include "common/fixed_places.h"
 #include "common/read_txt.h"
 #include "common/twips.h"
 #include "pictarn/drive_list.h"
@@ -22,6 +21,7 @@
 #include <QShortcut>
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace vorlane::pictarn {
 
@@ -29,9 +29,9 @@ using vorlane::twipsRect;
 using vorlane::twipsToPixels;
 
 FrmVisu::FrmVisu(FileSystem& files, PictureLoader& pictures, vorlane::MessageBox& messages,
-                 QWidget* parent)
+                 vorlane::Places places, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), files_(files), pictures_(pictures),
-      messages_(messages) {
+      messages_(messages), places_(std::move(places)) {
     setWindowTitle(QStringLiteral("PICTARN"));
 
     DD = new DriveList(files_, this);
@@ -110,7 +110,7 @@ void FrmVisu::Form_Load() {
     // 8
     // photo.txt names one file: a path and a line end at most.
     constexpr std::size_t maxPhotoTxtBytes = PATH_MAX + 1;
-    TxtChemin->setText(vorlane::ReadTxT(vorlane::fromWindowsPath(QStringLiteral("C:\\")),
+    TxtChemin->setText(vorlane::ReadTxT(places_.fromWindowsPath(QStringLiteral("C:\\")),
                                         QStringLiteral("photo.txt"), maxPhotoTxtBytes)
                            .value_or(QString()));
 }
@@ -142,7 +142,7 @@ bool FrmVisu::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FrmVisu::Form_Activate() {
-    Dos->setPath(vorlane::fromWindowsPath(QStringLiteral("c:\\")));
+    Dos->setPath(places_.fromWindowsPath(QStringLiteral("c:\\")));
 }
 
 void FrmVisu::DD_Change() {
@@ -172,7 +172,7 @@ void FrmVisu::Command1_Click() {
 
 void FrmVisu::AfficheRenomeur() {
     if (!renomeur_) {
-        renomeur_ = new FrmRenomer(files_, messages_, this);
+        renomeur_ = new FrmRenomer(files_, messages_, places_, this);
         renomeur_->setAttribute(Qt::WA_DeleteOnClose);
         renomeur_->installEventFilter(this);
     }

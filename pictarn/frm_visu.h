@@ -1,6 +1,8 @@
 // FrmVisu: the full-screen viewer with its drive, folder and file lists.
 #pragma once
 
+#include "common/fixed_places.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -28,7 +30,7 @@ class FrmVisu : public QWidget {
     Q_OBJECT
 public:
     FrmVisu(FileSystem& files, PictureLoader& pictures, vorlane::MessageBox& messages,
-            QWidget* parent = nullptr);
+            vorlane::Places places, QWidget* parent = nullptr);
     ~FrmVisu() override;
 
     // Creates the renamer window once and shows it beside the viewer.
@@ -62,6 +64,7 @@ private:
     FileSystem& files_;
     PictureLoader& pictures_;
     vorlane::MessageBox& messages_;
+    const vorlane::Places places_;
     QPointer<FrmRenomer> renomeur_;
     bool shown_ = false;
     bool otherWindowWasActive_ = false;

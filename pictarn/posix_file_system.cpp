@@ -1,7 +1,6 @@
 // The real files-and-folders seam.
 #include "pictarn/posix_file_system.h"
 
-#include "common/fixed_places.h"
 #include "pictarn/path_rules.h"
 
 #include <QDir>
@@ -45,9 +44,11 @@ QString driveLabel(const QStorageInfo& volume) {
 
 } // namespace
 
+PosixFileSystem::PosixFileSystem(const vorlane::Places& places)
+    : rootFolder_(places.rootFolder()) {}
+
 std::vector<Drive> PosixFileSystem::drives() {
-    std::vector<Drive> result{
-        {QStringLiteral("c:"), vorlane::fromWindowsPath(QStringLiteral("c:\\"))}};
+    std::vector<Drive> result{{QStringLiteral("c:"), QFile::decodeName(rootFolder_)}};
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         if (!volume.isValid() || !volume.isReady() || !isBrowsableMount(volume.rootPath()))
             continue;

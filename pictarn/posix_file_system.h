@@ -1,15 +1,22 @@
 // Files and folders on this system: std::filesystem, QStorageInfo, renameat2.
 #pragma once
 
+#include "common/fixed_places.h"
 #include "pictarn/file_system.h"
 
 namespace vorlane::pictarn {
 
 class PosixFileSystem final : public FileSystem {
 public:
+    // The drive "c:" opens the places' root folder.
+    explicit PosixFileSystem(const vorlane::Places& places);
+
     std::vector<Drive> drives() override;
     std::optional<FolderContents> listFolder(const QString& folder) override;
     RenameResult renameNoReplace(const QString& from, const QString& to) override;
+
+private:
+    QByteArray rootFolder_;
 };
 
 // The fallback for file systems that refuse RENAME_NOREPLACE: a hard link

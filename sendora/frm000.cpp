@@ -1,7 +1,6 @@
 // The mail window: controls laid out in twips, start-up, send, browse, new.
 #include "sendora/frm000.h"
 
-#include "common/fixed_places.h"
 #include "common/program_icon.h"
 #include "common/read_txt.h"
 #include "common/twips.h"
@@ -17,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <exception>
+#include <utility>
 
 namespace vorlane::sendora {
 namespace {
@@ -47,8 +47,9 @@ public:
 } // namespace
 
 Frm000::Frm000(MessageBox& messageBox, FileDialog& fileDialog, MailTransport& transport,
-               QWidget* parent)
-    : QWidget(parent), messageBox_(messageBox), fileDialog_(fileDialog), transport_(transport) {
+               Places places, QWidget* parent)
+    : QWidget(parent), messageBox_(messageBox), fileDialog_(fileDialog), transport_(transport),
+      places_(std::move(places)) {
     setObjectName(QStringLiteral("Frm000"));
     setWindowTitle(QStringLiteral("Envoi"));
     setWindowIcon(programIcon(QStringLiteral("sendora")));
@@ -218,7 +219,7 @@ void Frm000::ViderChamps() {
 bool Frm000::ChargeDestinataires() {
     // A list of a few thousand addresses stays far below 1 MiB.
     constexpr std::size_t maxEmailTxtBytes = 1 << 20;
-    const auto text = ReadTxT(fromWindowsPath(QStringLiteral("C:\\vorlane\\")),
+    const auto text = ReadTxT(places_.fromWindowsPath(QStringLiteral("C:\\vorlane\\")),
                               QStringLiteral("Email.txt"), maxEmailTxtBytes);
     if (!text)
         return false;
@@ -250,7 +251,7 @@ void Frm000::Cmd_Send_Click() {
 QString Frm000::ChoisirFichier(const QString& title) {
     QString result;
     runStep([&] {
-        const OpenFileRequest request{title, QStringLiteral("(Tous)"), programFolder()};
+        const OpenFileRequest request{title, QStringLiteral("(Tous)"), places_.programFolderPath()};
         result = trimBlanks(fileDialog_.askOpenFile(request));
     });
     return result;

@@ -2,6 +2,7 @@
 // the transport, and report through the message box.
 #pragma once
 
+#include "common/fixed_places.h"
 #include "common/message_box.h"
 #include "sendora/file_dialog.h"
 #include "sendora/mail_transport.h"
@@ -21,7 +22,7 @@ class Frm000 : public QWidget {
 public:
     // The services stay owned by the caller and must outlive the window.
     // Form_Load runs here, before the window is shown.
-    Frm000(MessageBox& messageBox, FileDialog& fileDialog, MailTransport& transport,
+    Frm000(MessageBox& messageBox, FileDialog& fileDialog, MailTransport& transport, Places places,
            QWidget* parent = nullptr);
 
     // The text read from the request file at start-up.
@@ -49,6 +50,7 @@ private:
     MessageBox& messageBox_;
     FileDialog& fileDialog_;
     MailTransport& transport_;
+    const Places places_;
 
     QString TexteEmail_;
     QLineEdit* sEmetteur = nullptr;

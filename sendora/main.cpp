@@ -1,4 +1,5 @@
 // sendora: the mail window with the real message box, file dialog and sendmail transport.
+#include "common/fixed_places.h"
 #include "common/qt_message_box.h"
 #include "sendora/frm000.h"
 #include "sendora/qt_file_dialog.h"
@@ -14,7 +15,8 @@ int main(int argc, char** argv) {
     vorlane::sendora::SendmailTransport transport(
         vorlane::sendora::sendmailProgram(qEnvironmentVariable("VORLANE_SENDMAIL")),
         vorlane::sendora::sendmailLimit(qEnvironmentVariable("VORLANE_SENDMAIL_TIMEOUT")));
-    vorlane::sendora::Frm000 window(messageBox, fileDialog, transport);
+    vorlane::sendora::Frm000 window(messageBox, fileDialog, transport,
+                                    vorlane::Places::fromEnvironment());
     messageBox.setParent(&window);
     fileDialog.setParent(&window);
     window.show();

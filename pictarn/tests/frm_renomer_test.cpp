@@ -22,7 +22,7 @@ namespace {
 class FrmRenomerTest : public RootFolderTest {
 protected:
     std::unique_ptr<FrmRenomer> open() {
-        auto window = std::make_unique<FrmRenomer>(files, messages);
+        auto window = std::make_unique<FrmRenomer>(files, messages, places);
         window->show();
         return window;
     }

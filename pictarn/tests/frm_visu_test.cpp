@@ -29,7 +29,7 @@ namespace {
 class FrmVisuTest : public RootFolderTest {
 protected:
     std::unique_ptr<FrmVisu> open() {
-        auto window = std::make_unique<FrmVisu>(files, pictures, messages);
+        auto window = std::make_unique<FrmVisu>(files, pictures, messages, places);
         window->show();
         return window;
     }

@@ -16,6 +16,11 @@ using namespace vorlane::pictarn;
 
 namespace {
 
+// Places whose root is the test's folder.
+vorlane::Places placesAt(const QTemporaryDir& dir) {
+    return vorlane::Places(QFile::encodeName(dir.path()), QByteArray());
+}
+
 void write(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
@@ -39,7 +44,7 @@ TEST(PosixFileSystem, ListsVisibleFilesAndFoldersOnly) {
     QFile::link(d + "/a.jpg", d + "/lien.jpg");
     QFile::link(d + "/nowhere", d + "/broken.jpg");
 
-    PosixFileSystem fs;
+    PosixFileSystem fs(placesAt(dir));
     const auto contents = fs.listFolder(d);
     ASSERT_TRUE(contents);
     QStringList files = contents->files;
@@ -50,7 +55,7 @@ TEST(PosixFileSystem, ListsVisibleFilesAndFoldersOnly) {
 
 TEST(PosixFileSystem, UnreadableFolderGivesNothing) {
     QTemporaryDir dir;
-    PosixFileSystem fs;
+    PosixFileSystem fs(placesAt(dir));
     EXPECT_FALSE(fs.listFolder(dir.path() + "/missing"));
     write(dir.path() + "/plain", "x");
     EXPECT_FALSE(fs.listFolder(dir.path() + "/plain"));
@@ -58,10 +63,8 @@ TEST(PosixFileSystem, UnreadableFolderGivesNothing) {
 
 TEST(PosixFileSystem, DrivesStartWithTheRootFolder) {
     QTemporaryDir dir;
-    qputenv("VORLANE_ROOT", dir.path().toLocal8Bit());
-    PosixFileSystem fs;
+    PosixFileSystem fs(placesAt(dir));
     const auto drives = fs.drives();
-    qunsetenv("VORLANE_ROOT");
     ASSERT_FALSE(drives.empty());
     EXPECT_EQ(drives[0].label, QStringLiteral("c:"));
     EXPECT_EQ(drives[0].path, dir.path() + "/");
@@ -73,7 +76,7 @@ TEST(PosixFileSystem, DrivesStartWithTheRootFolder) {
 TEST(PosixFileSystem, RenameMovesWithinTheFolder) {
     QTemporaryDir dir;
     write(dir.path() + "/a.jpg", "contenu");
-    PosixFileSystem fs;
+    PosixFileSystem fs(placesAt(dir));
     EXPECT_EQ(fs.renameNoReplace(dir.path() + "/a.jpg", dir.path() + "//b.jpg"),
               RenameResult::Done);
     EXPECT_FALSE(QFile::exists(dir.path() + "/a.jpg"));
@@ -85,7 +88,7 @@ TEST(PosixFileSystem, RenameMovesWithinTheFolder) {
 TEST(PosixFileSystem, RenameNeverReplacesAFile) {
     QTemporaryDir dir;
     const QString a = dir.path() + "/a.jpg", b = dir.path() + "/b.jpg";
-    PosixFileSystem fs;
+    PosixFileSystem fs(placesAt(dir));
     using Rename = RenameResult (*)(PosixFileSystem&, const QString&, const QString&);
     const Rename ways[] = {[](PosixFileSystem& f, const QString& from, const QString& to) {
                                return f.renameNoReplace(from, to);
@@ -113,7 +116,7 @@ TEST(PosixFileSystem, LinkFallbackMovesTheFile) {
 TEST(PosixFileSystem, OverlongNameIsReportedAsSuch) {
     QTemporaryDir dir;
     write(dir.path() + "/a.jpg", "x");
-    PosixFileSystem fs;
+    PosixFileSystem fs(placesAt(dir));
     EXPECT_EQ(fs.renameNoReplace(dir.path() + "/a.jpg", dir.path() + "/" + QString(300, 'n')),
               RenameResult::NameTooLong);
     EXPECT_TRUE(QFile::exists(dir.path() + "/a.jpg"));
@@ -125,7 +128,7 @@ TEST(PosixFileSystem, RenameRacingACreatorOfTheNewNameLosesNothing) {
     // wins, and both files keep their bytes.
     constexpr int kRounds = 400;
     QTemporaryDir dir;
-    PosixFileSystem fs;
+    PosixFileSystem fs(placesAt(dir));
     using Rename = RenameResult (*)(PosixFileSystem&, const QString&, const QString&);
     const std::pair<const char*, Rename> ways[] = {
         {"renameat2", [](PosixFileSystem& f, const QString& from,

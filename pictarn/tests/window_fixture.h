@@ -17,6 +17,7 @@ namespace vorlane::pictarn::testing {
 // without a medium).
 class FileSystemWithDeadDrive final : public FileSystem {
 public:
+    explicit FileSystemWithDeadDrive(const vorlane::Places& places) : real(places) {}
     std::vector<Drive> drives() override {
         std::vector<Drive> all = real.drives();
         all.push_back({QStringLiteral("x:"), QStringLiteral("/nonexistent-drive")});
@@ -33,11 +34,7 @@ public:
 
 class RootFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(rootDir.isValid());
-        qputenv("VORLANE_ROOT", rootDir.path().toLocal8Bit());
-    }
-    void TearDown() override { qunsetenv("VORLANE_ROOT"); }
+    void SetUp() override { ASSERT_TRUE(rootDir.isValid()); }
 
     // The root folder as the programs name it: with its trailing "/".
     QString root() const { return rootDir.path() + "/"; }
@@ -57,7 +54,9 @@ protected:
     }
 
     QTemporaryDir rootDir;
-    FileSystemWithDeadDrive files;
+    // The windows' places: the private root, no program folder (they use none).
+    vorlane::Places places{QFile::encodeName(rootDir.path()), QByteArray()};
+    FileSystemWithDeadDrive files{places};
     vorlane::testing::RecordingMessageBox messages;
 };
 

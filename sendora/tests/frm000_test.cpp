@@ -44,18 +44,19 @@ class Frm000Test : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(root.isValid());
-        qputenv("VORLANE_ROOT", root.path().toLocal8Bit());
         ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("vorlane")));
     }
-    void TearDown() override { qunsetenv("VORLANE_ROOT"); }
 
     void writeRequest(const QByteArray& bytes) {
         QFile file(root.path() + QStringLiteral("/vorlane/Email.txt"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
+    vorlane::Places places() const {
+        return vorlane::Places(QFile::encodeName(root.path()), QFile::encodeName(programs.path()));
+    }
     vorlane::sendora::Frm000& open() {
-        window = std::make_unique<vorlane::sendora::Frm000>(box, dialog, transport);
+        window = std::make_unique<vorlane::sendora::Frm000>(box, dialog, transport, places());
         return *window;
     }
     template <typename T> T* control(const char* name) {
@@ -85,6 +86,7 @@ protected:
     }
 
     QTemporaryDir root;
+    QTemporaryDir programs; // stands for the folder of the program
     RecordingMessageBox box;
     ScriptedFileDialog dialog;
     RecordingTransport transport;
@@ -258,8 +260,7 @@ TEST_F(Frm000Test, ParcourirAsksTheOpenDialogAndFillsTheAttachment) {
     ASSERT_EQ(dialog.requests.size(), 1u);
     EXPECT_EQ(dialog.requests[0].title, QStringLiteral("Ouvrir"));
     EXPECT_EQ(dialog.requests[0].filterName, QStringLiteral("(Tous)"));
-    EXPECT_FALSE(dialog.requests[0].startFolder.isEmpty());
-    EXPECT_TRUE(QDir(dialog.requests[0].startFolder).exists());
+    EXPECT_EQ(dialog.requests[0].startFolder, programs.path() + "/") << "the program's folder";
     EXPECT_EQ(line("sPiece")->text(), QStringLiteral("/home/u/Lettre sign\u00e9e.pdf"));
 
     dialog.answer = QStringLiteral("    ");
