@@ -8,7 +8,7 @@
 #include "pictarn/frm_renomer.h"
 #include "pictarn/name_rules.h"
 #include "pictarn/posix_file_system.h"
-#include "testing/fakes/recording_message_box.h"
+#include "common/fakes/recording_message_box.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 
 #include "pictarn/posix_file_system.h"
 #include "pictarn/tests/test_pictures.h"
-#include "testing/fakes/recording_message_box.h"
+#include "common/fakes/recording_message_box.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "common/twips.h"
 #include "sendora/frm000.h"
 #include "sendora/send_checks.h"
-#include "testing/fakes/recording_message_box.h"
+#include "common/fakes/recording_message_box.h"
 
 #include <QDir>
 #include <QFile>
