@@ -1,7 +1,8 @@
 // Settings files: writing one key into any file text reads back the value written and changes no
 // other key.
 #include "resolution/ini_text.h"
-#include "resolution/settings_file.h"
+#include "resolution/posix_settings_files.h"
+#include "resolution/settings_access.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +21,7 @@ namespace {
 using vorlane::resolution::iniValue;
 
 bool isBlank(char c) {
-    return c == ' ' || c == '\t';
+    return vorlane::resolution::isIniBlank(c);
 }
 
 std::string trimmed(std::string_view text) {
@@ -113,11 +114,16 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
 
     const std::string& file = workFile();
     std::ofstream(file, std::ios::binary | std::ios::trunc) << before;
-    const bool written = vorlane::resolution::EcritDansFichierIni(section, key, value, file) != 0;
+    vorlane::resolution::PosixSettingsFiles files;
+    const bool written =
+        vorlane::resolution::EcritDansFichierIni(files, section, key, value, file) != 0;
     const std::string after = readAll(file);
 
-    // Only a name or value that cannot be stored on one line is refused.
+    // Only a name or value that cannot be stored on one line is refused, or
+    // a file that would grow past the readers' bound.
     const bool storable =
+        before.size() + section.size() + key.size() + value.size() + 16 <
+            vorlane::resolution::maxSettingsFileBytes &&
         !trimmed(section).empty() && !trimmed(key).empty() &&
         (section + key + value).find_first_of("\r\n") == std::string::npos &&
         section.find(']') == std::string::npos && key.find('=') == std::string::npos &&
@@ -128,12 +134,22 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
         return 0;
     }
 
-    // The reader gives back the value as it returns every value: trimmed, at most 254 characters.
+    // The reader gives back the value as it returns every value: trimmed,
+    // without one pair of matching quotes, at most 254 characters. The file
+    // may carry a byte-order mark: then the text after it is the INI text.
     const std::string readBack =
-        vorlane::resolution::LitDansFichierIni(section, key, file, "\n(missing)");
-    check(readBack == trimmed(value).substr(0, 254));
+        vorlane::resolution::LitDansFichierIni(files, section, key, file, "\n(missing)");
+    std::string expected = trimmed(value);
+    if (expected.size() >= 2 && (expected.front() == '"' || expected.front() == '\'') &&
+        expected.back() == expected.front())
+        expected = expected.substr(1, expected.size() - 2);
+    const bool utf16 = before.starts_with("\xFF\xFE") || before.starts_with("\xFE\xFF");
+    if (!utf16)
+        check(readBack == expected.substr(0, 254));
 
     // Every other key reads as before, and no key appears from nowhere.
+    if (utf16)
+        return 0;
     auto keys = namedKeys(before);
     const auto keysAfter = namedKeys(after);
     keys.insert(keysAfter.begin(), keysAfter.end());

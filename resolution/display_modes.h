@@ -45,6 +45,11 @@ public:
 
     virtual ChangeOutcome lastChange() const = 0;
 
+    // Whether this display can change sizes at all. When it cannot, every
+    // change would end as NeedsX11Session, and the programs end before they
+    // write or change anything.
+    virtual bool canChangeSize() const = 0;
+
     // The primary screen's size in pixels, or nothing when no screen is lit.
     virtual std::optional<ScreenSize> currentSize() = 0;
 

@@ -2,12 +2,12 @@
 #include "resolution/form1.h"
 
 #include "resolution/mode_texts.h"
-#include "resolution/settings_file.h"
+#include "resolution/settings_access.h"
 
 namespace vorlane::resolution {
 
-Form1::Form1(DisplayModes& display, std::filesystem::path programFolder)
-    : display_(&display), programFolder_(std::move(programFolder)) {}
+Form1::Form1(DisplayModes& display, SettingsFiles& files, std::filesystem::path programFolder)
+    : display_(&display), files_(&files), programFolder_(std::move(programFolder)) {}
 
 void Form1::List1_Click() {
     if (ended_)
@@ -43,24 +43,28 @@ void Form1::Btn_Quit_Click() {
 std::string Form1::LitDansFichierIni(const std::string& Section, const std::string& Cle,
                                      const std::string& Fichier,
                                      const std::string& ValeurParDefaut) const {
-    return resolution::LitDansFichierIni(Section, Cle, Fichier, ValeurParDefaut);
+    return resolution::LitDansFichierIni(*files_, Section, Cle, Fichier, ValeurParDefaut);
 }
 
 std::int32_t Form1::EcritDansFichierIni(const std::string& Section, const std::string& Cle,
                                         const std::string& Valeur,
                                         const std::string& Fichier) const {
-    return resolution::EcritDansFichierIni(Section, Cle, Valeur, Fichier);
+    return resolution::EcritDansFichierIni(*files_, Section, Cle, Valeur, Fichier);
 }
 
 std::int32_t
 Form1::EcritDansFichierIni(const std::string& Section,
                            const std::vector<std::pair<std::string, std::string>>& Valeurs,
                            const std::string& Fichier) const {
-    return resolution::EcritDansFichierIni(Section, Valeurs, Fichier);
+    return resolution::EcritDansFichierIni(*files_, Section, Valeurs, Fichier);
 }
 
 std::string Form1::settingsPath(const std::string& fileName) const {
     return (programFolder_ / fileName).string();
+}
+
+bool Form1::isUnreadable(const std::string& Fichier) const {
+    return files_->read(Fichier).state == FileState::Unreadable;
 }
 
 void Form1::fillLists() {

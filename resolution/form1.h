@@ -5,6 +5,7 @@
 #include "resolution/class_resolutions.h"
 #include "resolution/display_modes.h"
 #include "resolution/form_controls.h"
+#include "resolution/settings_files.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -22,7 +23,7 @@ inline constexpr const char* wantedDepth = "16";
 
 class Form1 {
 public:
-    Form1(DisplayModes& display, std::filesystem::path programFolder);
+    Form1(DisplayModes& display, SettingsFiles& files, std::filesystem::path programFolder);
 
     ListBox List1;
     TextBox Txt_Res;
@@ -51,6 +52,11 @@ public:
     // The settings file of that name beside the program.
     std::string settingsPath(const std::string& fileName) const;
 
+    // Whether the file is there but cannot be read as a settings file (a
+    // link, not a regular file, too large): LitDansFichierIni() then gives
+    // the default, as for a missing file, and EcritDansFichierIni() fails.
+    bool isUnreadable(const std::string& Fichier) const;
+
     // Creates the catalogue and fills both lists from it, each text once, in
     // the order of its first occurrence.
     void fillLists();
@@ -64,6 +70,7 @@ public:
 
 private:
     DisplayModes* display_;
+    SettingsFiles* files_;
     std::filesystem::path programFolder_;
     bool ended_ = false;
 };

@@ -5,18 +5,27 @@
 #include <vector>
 
 namespace vorlane::resolution {
-namespace {
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
+bool isIniBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == '\x1a';
 }
 
+namespace {
+
 std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isBlank(text.front()))
+    while (!text.empty() && isIniBlank(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
+    while (!text.empty() && isIniBlank(text.back()))
         text.remove_suffix(1);
     return text;
+}
+
+// One pair of matching quotes around the whole value goes; a lone quote stays.
+std::string_view unquoted(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
 }
 
 char lower(char c) {
@@ -29,26 +38,40 @@ bool sameName(std::string_view a, std::string_view b) {
 }
 
 // One line of the file: where it starts, its text without the line end, and
-// whether a line end follows it.
+// the length of the line end that follows it (0 for an unended last line).
 struct Line {
     std::size_t begin = 0;
     std::string_view text;
-    bool ended = false;
+    std::size_t endLength = 0;
+
+    std::size_t next() const { return begin + text.size() + endLength; }
 };
 
 std::vector<Line> splitLines(std::string_view content) {
     std::vector<Line> lines;
     std::size_t begin = 0;
     while (begin < content.size()) {
-        const std::size_t newline = content.find('\n', begin);
-        const std::size_t end = newline == std::string_view::npos ? content.size() : newline;
-        std::string_view text = content.substr(begin, end - begin);
-        if (!text.empty() && text.back() == '\r')
-            text.remove_suffix(1);
-        lines.push_back({begin, text, newline != std::string_view::npos});
-        begin = end + 1;
+        const std::size_t at = content.find_first_of("\r\n", begin);
+        if (at == std::string_view::npos) {
+            lines.push_back({begin, content.substr(begin), 0});
+            break;
+        }
+        const bool crlf = content[at] == '\r' && at + 1 < content.size() && content[at + 1] == '\n';
+        lines.push_back({begin, content.substr(begin, at - begin), crlf ? 2u : 1u});
+        begin = lines.back().next();
     }
     return lines;
+}
+
+// The line end that new lines take: the file's first one, CR LF when it has
+// none. A CR that ends the text is taken for a CR LF cut short.
+std::string_view lineEndOf(std::string_view content) {
+    const std::size_t at = content.find_first_of("\r\n");
+    if (at == std::string_view::npos || content[at] == '\r')
+        return at != std::string_view::npos && at + 1 < content.size() && content[at + 1] != '\n'
+                   ? "\r"
+                   : "\r\n";
+    return "\n";
 }
 
 std::optional<std::string_view> sectionName(std::string_view line) {
@@ -77,20 +100,31 @@ std::optional<KeyLine> keyLine(std::string_view line) {
     const std::size_t eq = line.find('=');
     if (eq == std::string_view::npos)
         return std::nullopt;
-    return KeyLine{trimmed(line.substr(0, eq)), trimmed(line.substr(eq + 1))};
-}
-
-// Ends the text's unended last line. A last line cut after its '\r' is
-// completed to "\r\n": another full line end would leave the '\r' in it.
-void endLastLine(std::string& text, std::string_view lineEnd) {
-    if (!text.empty() && text.back() == '\r')
-        text += '\n';
-    else
-        text += lineEnd;
+    return KeyLine{trimmed(line.substr(0, eq)), unquoted(trimmed(line.substr(eq + 1)))};
 }
 
 bool fitsOneLine(std::string_view text) {
     return text.find_first_of("\r\n") == std::string_view::npos;
+}
+
+// Where the first copy of the section begins and ends in the lines: the index
+// of its header and the index one past its last line.
+struct SectionSpan {
+    std::size_t header = 0;
+    std::size_t end = 0;
+};
+
+std::optional<SectionSpan> firstSection(const std::vector<Line>& lines, std::string_view section) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto name = sectionName(lines[i].text);
+        if (!name || !sameName(*name, section))
+            continue;
+        std::size_t end = i + 1;
+        while (end < lines.size() && !sectionName(lines[end].text))
+            ++end;
+        return SectionSpan{i, end};
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -100,15 +134,12 @@ std::optional<std::string> iniValue(std::string_view content, std::string_view s
     // Names are looked up as the writer stores them: without surrounding blanks.
     section = trimmed(section);
     key = trimmed(key);
-    bool inSection = false;
-    for (const Line& line : splitLines(content)) {
-        if (const auto name = sectionName(line.text)) {
-            inSection = sameName(*name, section);
-            continue;
-        }
-        if (!inSection)
-            continue;
-        if (const auto entry = keyLine(line.text); entry && sameName(entry->key, key))
+    const std::vector<Line> lines = splitLines(content);
+    const auto span = firstSection(lines, section);
+    if (!span)
+        return std::nullopt;
+    for (std::size_t i = span->header + 1; i < span->end; ++i) {
+        if (const auto entry = keyLine(lines[i].text); entry && sameName(entry->key, key))
             return std::string(entry->value);
     }
     return std::nullopt;
@@ -125,63 +156,52 @@ std::optional<std::string> withIniValue(std::string_view content, std::string_vi
         return std::nullopt;
 
     const std::vector<Line> lines = splitLines(content);
-    // New lines follow the file's own line ends.
-    const std::string_view lineEnd = content.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
+    const std::string_view lineEnd = lineEndOf(content);
     const std::string keyText = std::string(key) + "=" + std::string(value);
 
-    std::optional<std::size_t> lastEntry; // last non-blank line of the first matching section
-    bool inSection = false;
-    bool inFirstSection = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (const auto name = sectionName(lines[i].text)) {
-            inSection = sameName(*name, section);
-            inFirstSection = inSection && !lastEntry;
-            if (inFirstSection)
-                lastEntry = i;
-            continue;
-        }
-        if (!inSection)
-            continue;
-        if (const auto entry = keyLine(lines[i].text); entry && sameName(entry->key, key)) {
-            const std::size_t begin = lines[i].begin;
-            const std::size_t end = begin + lines[i].text.size();
-            std::string result(content.substr(0, begin));
-            result += keyText;
-            result += content.substr(end);
-            return result;
-        }
-        if (inFirstSection && !trimmed(lines[i].text).empty())
-            lastEntry = i;
-    }
+    // Ends the text's last line before more is added after it. A last line
+    // cut after its CR is completed to CR LF: another full line end would
+    // leave a lone CR in a CR LF file.
+    const auto endLastLine = [&](std::string& text) {
+        if (!lines.empty() && lines.back().endLength == 1 && content.back() == '\r' &&
+            lineEnd == "\r\n")
+            text += '\n';
+        else if (!lines.empty() && lines.back().endLength == 0)
+            text += lineEnd;
+    };
 
-    if (lastEntry) {
-        const Line& after = lines[*lastEntry];
-        std::string result;
-        if (after.ended) {
-            const std::size_t next =
-                *lastEntry + 1 < lines.size() ? lines[*lastEntry + 1].begin : content.size();
-            result = std::string(content.substr(0, next));
-            result += keyText;
-            result += lineEnd;
-            result += content.substr(next);
-        } else {
-            result = std::string(content);
-            endLastLine(result, lineEnd);
-            result += keyText;
-            result += lineEnd;
-        }
+    const auto span = firstSection(lines, section);
+    if (!span) {
+        std::string result(content);
+        endLastLine(result);
+        result += "[";
+        result += section;
+        result += "]";
+        result += lineEnd;
+        result += keyText;
+        result += lineEnd;
         return result;
     }
 
-    std::string result(content);
-    if (!result.empty() && result.back() != '\n')
-        endLastLine(result, lineEnd);
-    result += "[";
-    result += section;
-    result += "]";
-    result += lineEnd;
+    std::size_t lastEntry = span->header; // the last non-blank line of the section
+    for (std::size_t i = span->header + 1; i < span->end; ++i) {
+        if (const auto entry = keyLine(lines[i].text); entry && sameName(entry->key, key)) {
+            std::string result(content.substr(0, lines[i].begin));
+            result += keyText;
+            result += content.substr(lines[i].begin + lines[i].text.size());
+            return result;
+        }
+        if (!trimmed(lines[i].text).empty())
+            lastEntry = i;
+    }
+
+    const Line& after = lines[lastEntry];
+    std::string result(content.substr(0, after.next()));
+    if (lastEntry + 1 == lines.size())
+        endLastLine(result);
     result += keyText;
     result += lineEnd;
+    result += content.substr(after.next());
     return result;
 }
 

@@ -2,6 +2,7 @@
 #include "resolution/program_main.h"
 
 #include "posix/program_folder.h"
+#include "resolution/posix_settings_files.h"
 #include "resolution/session_display.h"
 
 #include <X11/Xlib.h>
@@ -50,7 +51,8 @@ int runProgram(LoadHandler load) {
         say(*session.refusal);
         return static_cast<int>(session.refusal->status);
     }
-    Form1 form(*session.display, *folder);
+    PosixSettingsFiles files;
+    Form1 form(*session.display, files, *folder);
     const RunOutcome outcome = load(form);
     say(outcome);
     return static_cast<int>(outcome.status);

@@ -69,6 +69,18 @@ RunOutcome noSizeInterfaceOutcome() {
             "l'écran : rien n'a été changé."};
 }
 
+RunOutcome noSizeChangesOutcome() {
+    return {ExitStatus::NeedsX11Session,
+            "Le serveur X de cette session Wayland refuse les changements de taille : "
+            "il faut une session X11 ; l'écran n'a pas été changé."};
+}
+
+RunOutcome unreadableSettingsOutcome(ExitStatus status, const std::string& path) {
+    return {status, "Le fichier " + shown(path) +
+                        " n'est pas un fichier ordinaire lisible d'au plus 64 Kio (lien, dossier, "
+                        "fichier spécial ou trop grand) : l'écran n'a pas été changé."};
+}
+
 RunOutcome outcomeOfRun(Form1& form, const std::string& wantedWidth,
                         const std::string& wantedHeight, const std::string& wantedFrom) {
     const std::string wanted =
@@ -89,9 +101,7 @@ RunOutcome outcomeOfRun(Form1& form, const std::string& wantedWidth,
     case ChangeOutcome::Accepted:
         return {ExitStatus::Applied, {}};
     case ChangeOutcome::NeedsX11Session:
-        return {ExitStatus::NeedsX11Session,
-                "Le serveur X de cette session Wayland refuse les changements de taille : "
-                "il faut une session X11 ; l'écran n'a pas été changé."};
+        return noSizeChangesOutcome();
     case ChangeOutcome::NotAsked:
     case ChangeOutcome::Refused:
         break;

@@ -11,9 +11,9 @@ class Form1;
 enum class ExitStatus : int {
     Applied = 0,             // the display took the wanted size
     NoDisplay = 1,           // DISPLAY unset or unreachable
-    NoWantedSize = 2,        // the settings file is missing, or lacks X or Y
+    NoWantedSize = 2,        // the settings file is missing or unreadable, or lacks X or Y
     SizeNotOffered = 3,      // the display offers no such size (at the depth used)
-    SettingsNotWritable = 4, // the size to come back to could not be saved
+    SettingsNotWritable = 4, // the size to come back to could not be saved (or its file read)
     ChangeRefused = 5,       // the display refused the mode and stayed as it was
     NeedsX11Session = 6,     // this compositor offers no interface to change sizes
     DisplayLost = 7,         // the X server went away during the run
@@ -31,6 +31,13 @@ RunOutcome displayLostOutcome();
 RunOutcome noCompositorOutcome();
 RunOutcome compositorLostOutcome();
 RunOutcome noSizeInterfaceOutcome();
+
+// The display cannot change sizes at all (DisplayModes::canChangeSize()).
+RunOutcome noSizeChangesOutcome();
+
+// The settings file at `path` is there but cannot be read as one (a link, not
+// a regular file, too large), with the status the caller gives it.
+RunOutcome unreadableSettingsOutcome(ExitStatus status, const std::string& path);
 
 // The outcome of a start-up that has run its steps with the wanted size read
 // from the settings file at `wantedFrom`.

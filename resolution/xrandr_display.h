@@ -23,6 +23,8 @@ public:
     std::optional<DisplayMode> mode(int index) override;
     void change(const DisplayMode& wanted) override;
     ChangeOutcome lastChange() const override { return lastChange_; }
+    // An XWayland server takes no size from its clients.
+    bool canChangeSize() const override { return !isXWayland_; }
     std::optional<ScreenSize> currentSize() override;
     std::optional<int> fixedDepth() override;
 

@@ -8,6 +8,9 @@ std::string valueText(int number) {
 }
 
 RunOutcome Form_Load(Form1& form) {
+    // Nothing is saved for a switch that cannot happen.
+    if (!form.display().canChangeSize())
+        return noSizeChangesOutcome();
     const auto current = form.display().currentSize();
     if (!current)
         return {ExitStatus::NoScreenSize, "Impossible de lire la taille actuelle de l'écran "
@@ -21,6 +24,8 @@ RunOutcome Form_Load(Form1& form) {
         form.EcritDansFichierIni(
             settingsSection, {{"X", valueText(current->width)}, {"Y", valueText(current->height)}},
             saved) != 0;
+    if (!savedAll && form.isUnreadable(saved))
+        return unreadableSettingsOutcome(ExitStatus::SettingsNotWritable, saved);
     if (!savedAll)
         return {ExitStatus::SettingsNotWritable,
                 "Impossible d'enregistrer la taille actuelle de l'écran dans " + saved +
@@ -30,6 +35,8 @@ RunOutcome Form_Load(Form1& form) {
     const std::string file = form.settingsPath(wantedSizeFile);
     const std::string width = form.LitDansFichierIni(settingsSection, "X", file, "");
     const std::string height = form.LitDansFichierIni(settingsSection, "Y", file, "");
+    if (form.isUnreadable(file))
+        return unreadableSettingsOutcome(ExitStatus::NoWantedSize, file);
     form.applyWantedSize(width, height);
     return outcomeOfRun(form, width, height, file);
 }

@@ -36,7 +36,7 @@ TEST_P(OnXorg, LumosetSwitchesAndLumoraSwitchesBack) {
     EXPECT_EQ(set.exitCode, 0) << set.err;
     EXPECT_EQ(set.err, "");
     EXPECT_EQ(screenState(server->display()), screen(1024, 768));
-    EXPECT_EQ(programs.read("fResolution.txt"), "[Resolution]\nX= 1280\nY= 1024\n");
+    EXPECT_EQ(programs.read("fResolution.txt"), "[Resolution]\r\nX= 1280\r\nY= 1024\r\n");
 
     const auto back = run("lumora");
     EXPECT_EQ(back.exitCode, 0) << back.err;
@@ -48,7 +48,7 @@ TEST_P(OnXorg, SecondSaveWins) {
     programs.write("fResol.ini", "[Resolution]\nX=1024\nY=768\n");
     ASSERT_EQ(run("lumoset").exitCode, 0);
     ASSERT_EQ(run("lumoset").exitCode, 0);
-    EXPECT_EQ(programs.read("fResolution.txt"), "[Resolution]\nX= 1024\nY= 768\n");
+    EXPECT_EQ(programs.read("fResolution.txt"), "[Resolution]\r\nX= 1024\r\nY= 768\r\n");
 
     programs.write("fResol.ini", "[Resolution]\nX=800\nY=600\n");
     ASSERT_EQ(run("lumoset").exitCode, 0);
@@ -68,7 +68,7 @@ TEST_P(OnXorg, FailuresEndWithTheirStatusAndTheScreenUnchanged) {
     r = run("lumoset");
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_NE(r.err.find("1600 x 1200"), std::string::npos) << r.err;
-    EXPECT_EQ(programs.read("fResolution.txt"), "[Resolution]\nX= 1280\nY= 1024\n");
+    EXPECT_EQ(programs.read("fResolution.txt"), "[Resolution]\r\nX= 1280\r\nY= 1024\r\n");
 
     // The size to come back to cannot be saved: the screen is not switched.
     programs.write("fResol.ini", "[Resolution]\nX=800\nY=600\n");

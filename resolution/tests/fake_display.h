@@ -16,7 +16,8 @@ public:
     std::optional<int> depth;                       // set: the depth is fixed at this value
     ChangeOutcome refusal = ChangeOutcome::Refused; // what a refused change reports
     bool refuseAll = false;
-    int enumerations = 0; // times the list was read from its start
+    bool changesSizes = true; // false: canChangeSize() says no
+    int enumerations = 0;     // times the list was read from its start
 
     std::optional<DisplayMode> mode(int index) override {
         if (index == 0)
@@ -39,6 +40,7 @@ public:
     }
 
     ChangeOutcome lastChange() const override { return last_; }
+    bool canChangeSize() const override { return changesSizes; }
     std::optional<ScreenSize> currentSize() override { return size; }
     std::optional<int> fixedDepth() override { return depth; }
 

@@ -6,6 +6,7 @@
 #include "testing/xorg_dummy.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <random>
@@ -158,14 +159,19 @@ std::string randomBytes(std::size_t count) {
 
 TEST_F(Faults, GarbageSettingsEndWithTheirStatus) {
     using namespace std::string_literals;
-    const std::string garbage = randomBytes(64 * 1024);
+    // Within the 64 KiB bound, all but the rows that cross it.
+    const std::string garbage = randomBytes(16 * 1024);
+    const std::string longLine(60 * 1024, '8');
     const std::string megabyte(1024 * 1024, '8');
     const ScreenState small = screen(800, 600);
     const GarbageCase cases[] = {
         {"binary garbage", garbage, 2, std::nullopt},
         {"garbage around the keys", garbage + "\n[Resolution]\nX=800\nY=600\n" + garbage, 0, small},
-        {"1 MB line before the keys", "[Resolution]\n;" + megabyte + "\nX=800\nY=600\n", 0, small},
-        {"1 MB value", "[Resolution]\nX=" + megabyte + "\nY=600\n", 3, std::nullopt},
+        {"60 KB line before the keys", "[Resolution]\n;" + longLine + "\nX=800\nY=600\n", 0, small},
+        {"60 KB value", "[Resolution]\nX=" + longLine + "\nY=600\n", 3, std::nullopt},
+        {"1 MB line before the keys", "[Resolution]\n;" + megabyte + "\nX=800\nY=600\n", 2,
+         std::nullopt},
+        {"1 MB value", "[Resolution]\nX=" + megabyte + "\nY=600\n", 2, std::nullopt},
         {"1 MB without a line end", "[Resolution]" + megabyte, 2, std::nullopt},
         {"10^12", "[Resolution]\nX=1000000000000\nY=1000000000000\n", 3, std::nullopt},
         {"negative", "[Resolution]\nX=-800\nY=-600\n", 3, std::nullopt},
@@ -200,10 +206,97 @@ TEST_F(Faults, GarbageSettingsEndWithTheirStatus) {
             }
             EXPECT_EQ(screenNow(), c.switchedTo.value_or(screen(1280, 1024)));
             if (isLumoset) {
-                EXPECT_EQ(programs.read("fResolution.txt"), "[Resolution]\nX= 1280\nY= 1024\n");
+                EXPECT_EQ(programs.read("fResolution.txt"),
+                          "[Resolution]\r\nX= 1280\r\nY= 1024\r\n");
             }
         }
     }
+}
+
+// Links planted in the shared programs' folder, and files past the 64 KiB
+// bound: neither program reads through them, copies them or writes there.
+TEST_F(Faults, LinksAndOversizeFilesAreUnreadable) {
+    // Another user's private file, holding keys that would switch the screen.
+    char name[] = "/tmp/vorlane-private-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    const fs::path privateFolder = name;
+    const fs::path secretFile = privateFolder / "notes.ini";
+    const std::string secret = "[Resolution]\nX=800\nY=600\npassword=hunter2\n";
+    std::ofstream(secretFile, std::ios::binary) << secret;
+    fs::permissions(secretFile, fs::perms::owner_read | fs::perms::owner_write);
+    const std::string oversize =
+        "[Resolution]\r\nX=800\r\nY=600\r\n;" + std::string(64 * 1024, 'c') + "\r\n";
+
+    enum class Kind { LinkToAnotherFile, LinkLoop, Oversize };
+    const struct {
+        const char* program;
+        const char* file;
+        Kind kind;
+        int status;
+    } cases[] = {
+        {"lumoset", "fResolution.txt", Kind::LinkToAnotherFile, 4},
+        {"lumoset", "fResolution.txt", Kind::LinkLoop, 4},
+        {"lumoset", "fResolution.txt", Kind::Oversize, 4},
+        {"lumoset", "fResol.ini", Kind::LinkToAnotherFile, 2},
+        {"lumoset", "fResol.ini", Kind::LinkLoop, 2},
+        {"lumoset", "fResol.ini", Kind::Oversize, 2},
+        {"lumora", "fResolution.txt", Kind::LinkToAnotherFile, 2},
+        {"lumora", "fResolution.txt", Kind::LinkLoop, 2},
+        {"lumora", "fResolution.txt", Kind::Oversize, 2},
+    };
+    const char* kinds[] = {"link to another file", "link loop", "oversize file"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + ", " + c.file + ", " +
+                     kinds[static_cast<int>(c.kind)]);
+        ASSERT_EQ(runCommand({"xrandr", "-s", "1280x1024"}, {server->displayEnv()}).exitCode, 0);
+        fs::remove(programs.path() / "fResol.ini");
+        fs::remove(programs.path() / "fResolution.txt");
+        programs.write("fResol.ini", "[Resolution]\nX=1024\nY=768\n");
+        const fs::path planted = programs.path() / c.file;
+        fs::remove(planted);
+        switch (c.kind) {
+        case Kind::LinkToAnotherFile:
+            fs::create_symlink(secretFile, planted);
+            break;
+        case Kind::LinkLoop:
+            fs::create_symlink(planted, planted);
+            break;
+        case Kind::Oversize:
+            programs.write(c.file, oversize);
+            break;
+        }
+
+        const auto r = run(c.program);
+        EXPECT_EQ(r.exitCode, c.status) << r.err;
+        EXPECT_TRUE(isOnePrintableLine(r.err)) << r.err;
+        EXPECT_NE(r.err.find(c.file), std::string::npos) << r.err;
+        EXPECT_TRUE(r.err.ends_with("l'écran n'a pas été changé.\n")) << r.err;
+        EXPECT_EQ(screenNow(), screen(1280, 1024));
+
+        // The planted file is as it was, and so is the other user's file.
+        if (c.kind == Kind::Oversize) {
+            EXPECT_EQ(programs.read(c.file), oversize);
+        } else {
+            EXPECT_TRUE(fs::is_symlink(planted));
+        }
+        if (std::string(c.file) != "fResol.ini") {
+            EXPECT_EQ(programs.read("fResol.ini"), "[Resolution]\nX=1024\nY=768\n");
+        }
+        std::ifstream in(secretFile, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), secret);
+        EXPECT_EQ(fs::status(secretFile).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write);
+        // No regular file of the folder took text from elsewhere.
+        for (const auto& entry : fs::directory_iterator(programs.path())) {
+            if (!entry.is_symlink() && entry.is_regular_file() &&
+                entry.path().filename() != "lumoset" && entry.path().filename() != "lumora") {
+                EXPECT_EQ(programs.read(entry.path().filename().c_str()).find("hunter2"),
+                          std::string::npos)
+                    << entry.path();
+            }
+        }
+    }
+    fs::remove_all(privateFolder);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // INI text rules and the settings files on disk: defaults, trimming, replace-or-add, atomic writes.
 #include "resolution/ini_text.h"
-#include "resolution/settings_file.h"
+#include "resolution/memory_settings_files.h"
+#include "resolution/posix_settings_files.h"
+#include "resolution/settings_access.h"
 
 #include <filesystem>
 #include <fstream>
@@ -56,7 +58,7 @@ struct WriteCase {
 
 TEST(IniText, WritesOneKeyKeepingTheRest) {
     const WriteCase cases[] = {
-        {"new text", "", "X", " 1280", "[Resolution]\nX= 1280\n"},
+        {"new text", "", "X", " 1280", "[Resolution]\r\nX= 1280\r\n"},
         {"replaced in place", "[Resolution]\nX=1\nY=2\n", "X", " 5", "[Resolution]\nX= 5\nY=2\n"},
         {"other letter case replaced", "[RESOLUTION]\nx = 1\n", "X", "9", "[RESOLUTION]\nX=9\n"},
         {"added at the end of its section", "[Resolution]\nX=1\n\n[Other]\nA=b\n", "Y", "2",
@@ -78,6 +80,77 @@ TEST(IniText, WritesOneKeyKeepingTheRest) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(withIniValue(c.before, "Resolution", c.key, c.value), c.after) << c.name;
+}
+
+// Each row: a file as a host's Windows tools leave it, one read or write
+// through the settings access, and what the Windows profile functions give.
+struct ProfileCase {
+    const char* name;
+    std::optional<std::string> before;                        // nothing: no file
+    std::optional<std::pair<std::string, std::string>> write; // key and value written first
+    const char* key;                                          // then read
+    const char* defaultValue;
+    std::string read;
+    std::optional<std::string> after = {}; // the file after the write
+};
+
+TEST(IniText, ReadsAndWritesAsTheWindowsProfileFunctions) {
+    const std::string twoCopies =
+        "[Resolution]\r\nY=768\r\n[Other]\r\nA=1\r\n[Resolution]\r\nX=1024\r\n";
+    using Write = std::pair<std::string, std::string>;
+    const ProfileCase cases[] = {
+        {"matching double quotes removed", "[Resolution]\r\nX=\"1024\"\r\n", {}, "X", "", "1024"},
+        {"matching single quotes removed", "[Resolution]\r\nX='1024'\r\n", {}, "X", "", "1024"},
+        {"blanks inside the quotes kept",
+         "[Resolution]\r\nX= \" 1024 \" \r\n",
+         {},
+         "X",
+         "",
+         " 1024 "},
+        {"unmatched quote kept", "[Resolution]\r\nX=\"1024\r\n", {}, "X", "", "\"1024"},
+        {"quotes that differ kept", "[Resolution]\r\nX=\"1024'\r\n", {}, "X", "", "\"1024'"},
+        {"a lone quote kept", "[Resolution]\r\nX=\"\r\n", {}, "X", "", "\""},
+        {"^Z trimmed like a blank", "[Resolution]\r\nX=1024\x1a\r\n\x1a", {}, "X", "", "1024"},
+        {"form feed and vertical tab trimmed like blanks",
+         "[Resolution]\r\nX=\f\v1024\v\f\r\n",
+         {},
+         "X",
+         "",
+         "1024"},
+        {"CR CR LF line end trimmed",
+         "[Resolution]\r\r\nX=1024\r\r\nY=768\r\r\n",
+         {},
+         "Y",
+         "",
+         "768"},
+        {"lone CR ends a line", "[Resolution]\rX=1024\rY=768\r", {}, "Y", "", "768"},
+        {"lone CR file keeps its line end", "[Resolution]\rX=1024\r", Write{"Y", " 768"}, "Y", "",
+         "768", "[Resolution]\rX=1024\rY= 768\r"},
+        {"only the first copy of a section searched", twoCopies, {}, "X", "none", "none"},
+        {"a key of the second copy written into the first", twoCopies, Write{"X", "800"}, "X", "",
+         "800", "[Resolution]\r\nY=768\r\nX=800\r\n[Other]\r\nA=1\r\n[Resolution]\r\nX=1024\r\n"},
+        {"default returned without trailing blanks", std::nullopt, {}, "X", "800  ", "800"},
+        {"default keeps its leading blanks", "[Resolution]\r\n", {}, "X", " 800 ", " 800"},
+        {"new file gets CR LF", std::nullopt, Write{"X", " 1024"}, "X", "", "1024",
+         "[Resolution]\r\nX= 1024\r\n"},
+        {"LF file keeps LF", "[Resolution]\nX=1\n", Write{"Y", "2"}, "Y", "", "2",
+         "[Resolution]\nX=1\nY=2\n"},
+    };
+    const std::string path = "/programs/fResolution.txt";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemorySettingsFiles files;
+        if (c.before)
+            files.files[path] = {FileState::Read, *c.before};
+        if (c.write) {
+            EXPECT_NE(
+                EcritDansFichierIni(files, "Resolution", c.write->first, c.write->second, path), 0);
+        }
+        EXPECT_EQ(LitDansFichierIni(files, "Resolution", c.key, path, c.defaultValue), c.read);
+        if (c.after) {
+            EXPECT_EQ(files.read(path).bytes, *c.after);
+        }
+    }
 }
 
 TEST(IniText, RefusesWhatWouldSpillOntoOtherLines) {
@@ -117,37 +190,39 @@ protected:
 
     fs::path folder;
     std::string file;
+    PosixSettingsFiles files;
 };
 
 TEST_F(SettingsFile, MissingFileGivesTheDefaultCutTo254) {
-    EXPECT_EQ(LitDansFichierIni("Resolution", "X", file, ""), "");
-    EXPECT_EQ(LitDansFichierIni("Resolution", "X", file, "800"), "800");
-    EXPECT_EQ(LitDansFichierIni("Resolution", "X", file, std::string(300, 'd')),
+    EXPECT_EQ(LitDansFichierIni(files, "Resolution", "X", file, ""), "");
+    EXPECT_EQ(LitDansFichierIni(files, "Resolution", "X", file, "800"), "800");
+    EXPECT_EQ(LitDansFichierIni(files, "Resolution", "X", file, std::string(300, 'd')),
               std::string(254, 'd'));
 }
 
 TEST_F(SettingsFile, LongValueReadsBackAsIts254FirstCharacters) {
     const std::string value = std::string(254, 'a') + "bcd";
     writeFile(file, "[Resolution]\nX=" + value + "\n");
-    EXPECT_EQ(LitDansFichierIni("Resolution", "X", file, ""), std::string(254, 'a'));
+    EXPECT_EQ(LitDansFichierIni(files, "Resolution", "X", file, ""), std::string(254, 'a'));
 }
 
 TEST_F(SettingsFile, FirstWriteCreatesTheFileAndLaterWritesReplace) {
-    EXPECT_NE(EcritDansFichierIni("Resolution", "X", " 1024", file), 0);
-    EXPECT_NE(EcritDansFichierIni("Resolution", "Y", " 768", file), 0);
-    EXPECT_NE(EcritDansFichierIni("Resolution", "X", " 1280", file), 0);
-    EXPECT_EQ(contentOf(file), "[Resolution]\nX= 1280\nY= 768\n");
-    EXPECT_EQ(LitDansFichierIni("Resolution", "X", file, ""), "1280");
-    EXPECT_EQ(LitDansFichierIni("resolution", "y", file, ""), "768");
+    EXPECT_NE(EcritDansFichierIni(files, "Resolution", "X", " 1024", file), 0);
+    EXPECT_NE(EcritDansFichierIni(files, "Resolution", "Y", " 768", file), 0);
+    EXPECT_NE(EcritDansFichierIni(files, "Resolution", "X", " 1280", file), 0);
+    EXPECT_EQ(contentOf(file), "[Resolution]\r\nX= 1280\r\nY= 768\r\n");
+    EXPECT_EQ(LitDansFichierIni(files, "Resolution", "X", file, ""), "1280");
+    EXPECT_EQ(LitDansFichierIni(files, "resolution", "y", file, ""), "768");
     EXPECT_EQ(entries(), std::vector<std::string>{"fResolution.txt"}) << "temporary file left";
 }
 
 TEST_F(SettingsFile, SeveralKeysAreWrittenTogetherOrNotAtAll) {
     writeFile(file, "[Resolution]\nY=600\n");
-    EXPECT_NE(EcritDansFichierIni("Resolution", {{"X", " 1024"}, {"Y", " 768"}}, file), 0);
+    EXPECT_NE(EcritDansFichierIni(files, "Resolution", {{"X", " 1024"}, {"Y", " 768"}}, file), 0);
     EXPECT_EQ(contentOf(file), "[Resolution]\nY= 768\nX= 1024\n");
     // The second key cannot be stored: the first one is not saved alone.
-    EXPECT_EQ(EcritDansFichierIni("Resolution", {{"X", " 1280"}, {"Y", "1\n[Other]"}}, file), 0);
+    EXPECT_EQ(EcritDansFichierIni(files, "Resolution", {{"X", " 1280"}, {"Y", "1\n[Other]"}}, file),
+              0);
     EXPECT_EQ(contentOf(file), "[Resolution]\nY= 768\nX= 1024\n");
     EXPECT_EQ(entries(), std::vector<std::string>{"fResolution.txt"});
 }
@@ -157,18 +232,26 @@ TEST_F(SettingsFile, WriteKeepsOtherSectionsAndComments) {
                                "[Resolution]\r\n; size to restore\r\nX=800\r\nY=600\r\n"
                                "[Tail]\r\nZ=1\r\n";
     writeFile(file, before);
-    ASSERT_NE(EcritDansFichierIni("Resolution", "X", " 1024", file), 0);
+    ASSERT_NE(EcritDansFichierIni(files, "Resolution", "X", " 1024", file), 0);
     std::string after = before;
     after.replace(after.find("X=800"), 5, "X= 1024");
     EXPECT_EQ(contentOf(file), after);
 }
 
-TEST_F(SettingsFile, KeepsTheModeOfAnExistingFile) {
+TEST_F(SettingsFile, RewriteGetsMode0644LessTheUmaskWhateverTheOldModeWas) {
     writeFile(file, "[Resolution]\nX=1\n");
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    ASSERT_NE(EcritDansFichierIni("Resolution", "X", "2", file), 0);
-    EXPECT_EQ(fs::status(file).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // A mode the old file had must not pass on: not wider, nor narrower.
+    for (const auto oldMode : {fs::perms::all, fs::perms::owner_read | fs::perms::owner_write}) {
+        for (const mode_t mask : {022, 077}) {
+            fs::permissions(file, oldMode);
+            const mode_t before = umask(mask);
+            const auto written = EcritDansFichierIni(files, "Resolution", "X", "2", file);
+            umask(before);
+            ASSERT_NE(written, 0);
+            EXPECT_EQ(static_cast<mode_t>(fs::status(file).permissions()), 0644 & ~mask)
+                << "umask " << mask;
+        }
+    }
 }
 
 TEST_F(SettingsFile, ReadOnlyFolderFailsAndChangesNothing) {
@@ -182,7 +265,7 @@ TEST_F(SettingsFile, ReadOnlyFolderFailsAndChangesNothing) {
     if (euid == 0) {
         ASSERT_EQ(seteuid(65534), 0);
     }
-    const auto result = EcritDansFichierIni("Resolution", "X", " 1024", file);
+    const auto result = EcritDansFichierIni(files, "Resolution", "X", " 1024", file);
     if (euid == 0) {
         ASSERT_EQ(seteuid(0), 0);
     }
@@ -197,20 +280,67 @@ TEST_F(SettingsFile, OnlyARegularFileIsReadOrReplaced) {
     const std::string device = (folder / "device.ini").string();
     fs::create_symlink("/dev/zero", device);
     for (const std::string& path : {file, device}) {
-        EXPECT_EQ(LitDansFichierIni("Resolution", "X", path, "none"), "none") << path;
-        EXPECT_EQ(EcritDansFichierIni("Resolution", "X", " 1024", path), 0) << path;
+        EXPECT_EQ(LitDansFichierIni(files, "Resolution", "X", path, "none"), "none") << path;
+        EXPECT_EQ(EcritDansFichierIni(files, "Resolution", "X", " 1024", path), 0) << path;
     }
     EXPECT_TRUE(fs::is_fifo(file));
     EXPECT_TRUE(fs::is_symlink(device));
     EXPECT_EQ(entries().size(), 2u);
 }
 
+TEST_F(SettingsFile, LinksAreNeitherFollowedNorReplaced) {
+    // Someone else's private file, and links planted in its place.
+    const std::string secret = "[Resolution]\nX=640\nY=480\npassword=hunter2\n";
+    const fs::path target = folder / "private.ini";
+    writeFile(target, secret);
+    const struct {
+        const char* name;
+        fs::path pointsTo;
+    } links[] = {
+        {"link to another file", target},
+        {"link loop", folder / "fResolution.txt"},
+        {"dangling link", folder / "nowhere" / "created.ini"},
+    };
+    for (const auto& link : links) {
+        SCOPED_TRACE(link.name);
+        fs::remove(file);
+        fs::create_symlink(link.pointsTo, file);
+        EXPECT_EQ(LitDansFichierIni(files, "Resolution", "X", file, "none"), "none");
+        EXPECT_EQ(EcritDansFichierIni(files, "Resolution", {{"X", " 1024"}, {"Y", " 768"}}, file),
+                  0);
+        EXPECT_TRUE(fs::is_symlink(file));
+        EXPECT_EQ(fs::read_symlink(file), link.pointsTo);
+        EXPECT_EQ(contentOf(target.string()), secret);
+        EXPECT_FALSE(fs::exists(folder / "nowhere"));
+        EXPECT_EQ(entries().size(), 2u) << "no temporary file left";
+    }
+}
+
+TEST_F(SettingsFile, FilesOver64KiBAreUnreadable) {
+    const std::string keys = "[Resolution]\r\nX=1024\r\nY=768\r\n";
+    const std::string atTheBound = keys + ";" + std::string(64 * 1024 - keys.size() - 1, 'c');
+    ASSERT_EQ(atTheBound.size(), 64u * 1024);
+    writeFile(file, atTheBound);
+    EXPECT_EQ(LitDansFichierIni(files, "Resolution", "X", file, "none"), "1024");
+    // Nor does a write make a file its reader would refuse.
+    EXPECT_EQ(EcritDansFichierIni(files, "Resolution", "X", " 1280", file), 0);
+    EXPECT_EQ(contentOf(file), atTheBound);
+
+    const std::string overTheBound = atTheBound + "c";
+    writeFile(file, overTheBound);
+    EXPECT_EQ(LitDansFichierIni(files, "Resolution", "X", file, "none"), "none");
+    EXPECT_EQ(EcritDansFichierIni(files, "Resolution", "X", " 1280", file), 0);
+    EXPECT_EQ(contentOf(file), overTheBound);
+    EXPECT_EQ(entries(), std::vector<std::string>{"fResolution.txt"});
+}
+
 TEST_F(SettingsFile, FolderInTheWayFailsAndLeavesNoTemporaryFile) {
     fs::create_directory(file);
-    EXPECT_EQ(EcritDansFichierIni("Resolution", "X", " 1024", file), 0);
+    EXPECT_EQ(EcritDansFichierIni(files, "Resolution", "X", " 1024", file), 0);
     EXPECT_EQ(entries(), std::vector<std::string>{"fResolution.txt"});
-    EXPECT_EQ(LitDansFichierIni("Resolution", "X", file, "none"), "none");
-    EXPECT_EQ(EcritDansFichierIni("Resolution", "X", "1", (folder / "missing/f.ini").string()), 0);
+    EXPECT_EQ(LitDansFichierIni(files, "Resolution", "X", file, "none"), "none");
+    EXPECT_EQ(
+        EcritDansFichierIni(files, "Resolution", "X", "1", (folder / "missing/f.ini").string()), 0);
 }
 
 } // namespace

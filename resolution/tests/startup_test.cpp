@@ -2,7 +2,8 @@
 #include "resolution/form1.h"
 #include "resolution/lumora/form_load.h"
 #include "resolution/lumoset/form_load.h"
-#include "resolution/settings_file.h"
+#include "resolution/posix_settings_files.h"
+#include "resolution/settings_access.h"
 #include "resolution/tests/fake_display.h"
 
 #include <filesystem>
@@ -38,15 +39,16 @@ protected:
         std::ofstream(folder / fileName, std::ios::binary) << content;
     }
     std::string saved(const char* key) {
-        return LitDansFichierIni("Resolution", key, (folder / savedSizeFile).string(), "?");
+        return LitDansFichierIni(files, "Resolution", key, (folder / savedSizeFile).string(), "?");
     }
 
     fs::path folder;
     FakeDisplay display;
+    PosixSettingsFiles files;
 };
 
 TEST_F(StartUp, ListsHoldEachTextOnceInOrderOfFirstOccurrence) {
-    Form1 form(display, folder);
+    Form1 form(display, files, folder);
     form.fillLists();
     EXPECT_EQ(itemsOf(form.List1),
               (std::vector<std::string>{"1280 x 1024", "1024 x 768", "800 x 600"}));
@@ -55,7 +57,7 @@ TEST_F(StartUp, ListsHoldEachTextOnceInOrderOfFirstOccurrence) {
 
 TEST_F(StartUp, LumoraAppliesTheSavedSizeAt16BitsAndEnds) {
     writeSettings(savedSizeFile, "[Resolution]\nX= 1024\nY= 768\n");
-    Form1 form(display, folder);
+    Form1 form(display, files, folder);
     const RunOutcome outcome = lumora::Form_Load(form);
     EXPECT_EQ(outcome.status, ExitStatus::Applied);
     EXPECT_EQ(outcome.message, "");
@@ -89,7 +91,7 @@ TEST_F(StartUp, LumoraChangesNothingWhenThereIsNoModeToApply) {
         fs::remove(folder / savedSizeFile);
         if (c.settings)
             writeSettings(savedSizeFile, c.settings);
-        Form1 form(display, folder);
+        Form1 form(display, files, folder);
         const RunOutcome outcome = lumora::Form_Load(form);
         EXPECT_EQ(outcome.status, c.status) << c.name;
         EXPECT_NE(outcome.message.find(c.messagePart), std::string::npos) << outcome.message;
@@ -105,7 +107,7 @@ TEST_F(StartUp, MessageShowsFileBytesOnlyAsPrintableText) {
                                              "\xc2\x9b"
                                              "68\n",
                                              37));
-    Form1 form(display, folder);
+    Form1 form(display, files, folder);
     const RunOutcome outcome = lumora::Form_Load(form);
     EXPECT_EQ(outcome.status, ExitStatus::SizeNotOffered);
     EXPECT_EQ(outcome.message, "La taille d'écran ?[2J1024? x 7é????68 n'est pas proposée "
@@ -117,7 +119,7 @@ TEST_F(StartUp, FixedDepthAppliesTheSizeAtTheDepthInEffect) {
     display.modes = {{1280, 1024, 24}, {1024, 768, 24}, {800, 600, 24}};
     display.depth = 24;
     writeSettings(savedSizeFile, "[Resolution]\nX=1024\nY=768\n");
-    Form1 form(display, folder);
+    Form1 form(display, files, folder);
     EXPECT_EQ(lumora::Form_Load(form).status, ExitStatus::Applied);
     EXPECT_EQ(display.changes, (std::vector<DisplayMode>{{1024, 768, 24}}));
     EXPECT_EQ(form.Combo1.Text, "24");
@@ -136,7 +138,7 @@ TEST_F(StartUp, RefusedChangeGivesItsOwnStatus) {
     };
     for (const auto& c : cases) {
         display.refusal = c.refusal;
-        Form1 form(display, folder);
+        Form1 form(display, files, folder);
         const RunOutcome outcome = lumora::Form_Load(form);
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_NE(outcome.message.find(c.messagePart), std::string::npos) << outcome.message;
@@ -144,7 +146,7 @@ TEST_F(StartUp, RefusedChangeGivesItsOwnStatus) {
 }
 
 TEST_F(StartUp, ListClickWithoutASizePicksNothing) {
-    Form1 form(display, folder);
+    Form1 form(display, files, folder);
     form.fillLists();
     form.Combo1.Text = "16";
     form.Combo1_Click();
@@ -159,7 +161,7 @@ TEST_F(StartUp, ListClickWithoutASizePicksNothing) {
 
 TEST_F(StartUp, LumosetSavesTheSizeInEffectThenSwitches) {
     writeSettings(wantedSizeFile, "[Resolution]\nX=1024\nY=768\n");
-    Form1 form(display, folder);
+    Form1 form(display, files, folder);
     const RunOutcome outcome = lumoset::Form_Load(form);
     EXPECT_EQ(outcome.status, ExitStatus::Applied);
     EXPECT_EQ(saved("X"), "1280");
@@ -169,7 +171,7 @@ TEST_F(StartUp, LumosetSavesTheSizeInEffectThenSwitches) {
 }
 
 TEST_F(StartUp, LumosetSavesEvenWithoutAWantedSize) {
-    Form1 form(display, folder);
+    Form1 form(display, files, folder);
     EXPECT_EQ(lumoset::Form_Load(form).status, ExitStatus::NoWantedSize);
     EXPECT_EQ(saved("X"), "1280");
     EXPECT_TRUE(display.changes.empty());
@@ -178,7 +180,7 @@ TEST_F(StartUp, LumosetSavesEvenWithoutAWantedSize) {
 TEST_F(StartUp, LumosetDoesNotSwitchWhenTheSizeCannotBeSaved) {
     writeSettings(wantedSizeFile, "[Resolution]\nX=1024\nY=768\n");
     fs::create_directory(folder / savedSizeFile);
-    Form1 form(display, folder);
+    Form1 form(display, files, folder);
     const RunOutcome outcome = lumoset::Form_Load(form);
     EXPECT_EQ(outcome.status, ExitStatus::SettingsNotWritable);
     EXPECT_NE(outcome.message.find("fResolution.txt"), std::string::npos);
@@ -188,9 +190,22 @@ TEST_F(StartUp, LumosetDoesNotSwitchWhenTheSizeCannotBeSaved) {
 TEST_F(StartUp, LumosetWithoutALitScreenWritesNothing) {
     writeSettings(wantedSizeFile, "[Resolution]\nX=1024\nY=768\n");
     display.size.reset();
-    Form1 form(display, folder);
+    Form1 form(display, files, folder);
     EXPECT_EQ(lumoset::Form_Load(form).status, ExitStatus::NoScreenSize);
     EXPECT_FALSE(fs::exists(folder / savedSizeFile));
+    EXPECT_TRUE(display.changes.empty());
+}
+
+TEST_F(StartUp, DisplayThatCannotChangeSizesGetsNothingWritten) {
+    writeSettings(wantedSizeFile, "[Resolution]\nX=1024\nY=768\n");
+    display.changesSizes = false;
+    for (const auto load : {lumoset::Form_Load, lumora::Form_Load}) {
+        Form1 form(display, files, folder);
+        const RunOutcome outcome = load(form);
+        EXPECT_EQ(outcome.status, ExitStatus::NeedsX11Session);
+        EXPECT_TRUE(outcome.message.ends_with("l'écran n'a pas été changé.")) << outcome.message;
+        EXPECT_FALSE(fs::exists(folder / savedSizeFile));
+    }
     EXPECT_TRUE(display.changes.empty());
 }
 
