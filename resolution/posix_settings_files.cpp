@@ -40,8 +40,8 @@ bool PosixSettingsFiles::replace(const std::string& path, std::string_view bytes
         return false;
     // rename() replaces a link by the new file; it never writes through it.
     const bool written = ::fchmod(fd.get(), newFileMode()) == 0 &&
-                         posix::writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 &&
-                         fd.close() && ::rename(temporary.c_str(), path.c_str()) == 0;
+                         posix::writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 && fd.close() &&
+                         ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!written) {
         ::unlink(temporary.c_str());
         return false;

@@ -61,7 +61,7 @@ TEST_F(OnSway, LumosetSwitchesAndLumoraSwitchesBack) {
     EXPECT_EQ(set.exitCode, 0) << set.err;
     EXPECT_EQ(set.err, "");
     EXPECT_EQ(swayOutput(sway), (Size{1024, 768, 1}));
-    EXPECT_EQ(programs.read("fResolution.txt"), "[Resolution]\nX= 1280\nY= 1024\n");
+    EXPECT_EQ(programs.read("fResolution.txt"), "[Resolution]\r\nX= 1280\r\nY= 1024\r\n");
 
     const auto back = runIn(programs, "lumora", env(sway));
     EXPECT_EQ(back.exitCode, 0) << back.err;
@@ -77,7 +77,7 @@ TEST_F(OnSway, TheScaleAndTheSecondSaveAreKept) {
     // The second run saves what the first one set.
     programs.write("fResol.ini", "[Resolution]\nX=800\nY=600\n");
     ASSERT_EQ(runIn(programs, "lumoset", env(sway)).exitCode, 0);
-    EXPECT_EQ(programs.read("fResolution.txt"), "[Resolution]\nX= 1280\nY= 800\n");
+    EXPECT_EQ(programs.read("fResolution.txt"), "[Resolution]\r\nX= 1280\r\nY= 800\r\n");
     EXPECT_EQ(swayOutput(sway), (Size{800, 600, 2}));
     ASSERT_EQ(runIn(programs, "lumora", env(sway)).exitCode, 0);
     EXPECT_EQ(swayOutput(sway), (Size{1280, 800, 2}));
@@ -102,7 +102,7 @@ TEST(OnKwin, TheOfferedModeIsAppliedAndAnotherSizeRefused) {
     auto r = runIn(programs, "lumoset", kwin.clientEnv());
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(programs.read("fResolution.txt"), "[Resolution]\nX= 1280\nY= 1024\n");
+    EXPECT_EQ(programs.read("fResolution.txt"), "[Resolution]\r\nX= 1280\r\nY= 1024\r\n");
     r = runIn(programs, "lumora", kwin.clientEnv());
     EXPECT_EQ(r.exitCode, 0) << r.err;
 
