@@ -2,6 +2,7 @@
 #include "resolution/session_display.h"
 
 #include "resolution/kde_output_display.h"
+#include "resolution/mutter_display.h"
 #include "resolution/wayland_connection.h"
 #include "resolution/wlr_output_display.h"
 #include "resolution/xrandr_display.h"
@@ -30,6 +31,8 @@ SessionDisplay openSessionDisplay(std::function<void()> compositorLost) {
             return {std::move(display), std::nullopt};
         return {nullptr, noCompositorOutcome()};
     }
+    if (auto display = MutterDisplay::open())
+        return {std::move(display), std::nullopt};
     return {nullptr, noSizeInterfaceOutcome()};
 }
 

@@ -1,0 +1,328 @@
+// org.gnome.Mutter.DisplayConfig through GDBus behind the display layer.
+#include "resolution/mutter_display.h"
+
+#include "resolution/mode_choice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <gio/gio.h>
+#include <string>
+#include <sys/stat.h>
+
+namespace vorlane::resolution {
+namespace {
+
+constexpr const char* service = "org.gnome.Mutter.DisplayConfig";
+constexpr const char* objectPath = "/org/gnome/Mutter/DisplayConfig";
+constexpr int callTimeoutMs = 10000;
+constexpr guint temporaryMethod = 1; // applied now, never stored
+
+struct VariantDeleter {
+    void operator()(GVariant* v) const { g_variant_unref(v); }
+};
+using Variant = std::unique_ptr<GVariant, VariantDeleter>;
+
+struct ErrorDeleter {
+    void operator()(GError* e) const { g_error_free(e); }
+};
+
+struct MonitorMode {
+    std::string id;
+    int width = 0;
+    int height = 0;
+    double refresh = 0;
+    double preferredScale = 1;
+    std::vector<double> scales;
+    bool current = false;
+};
+
+struct Monitor {
+    std::string connector;
+    std::string vendor;
+    std::string product;
+    std::string serial;
+    std::vector<MonitorMode> modes;
+
+    const MonitorMode* currentMode() const {
+        for (const MonitorMode& mode : modes) {
+            if (mode.current)
+                return &mode;
+        }
+        return nullptr;
+    }
+};
+
+struct LogicalMonitor {
+    int x = 0;
+    int y = 0;
+    double scale = 1;
+    guint32 transform = 0;
+    bool primary = false;
+    std::vector<std::string> connectors;
+};
+
+bool flag(GVariant* properties, const char* name) {
+    gboolean value = FALSE;
+    return g_variant_lookup(properties, name, "b", &value) && value;
+}
+
+std::string text(GVariant* tuple, gsize index) {
+    Variant child(g_variant_get_child_value(tuple, index));
+    return g_variant_get_string(child.get(), nullptr);
+}
+
+} // namespace
+
+struct MutterDisplay::State {
+    guint32 serial = 0;
+    std::vector<Monitor> monitors;
+    std::vector<LogicalMonitor> logicalMonitors;
+
+    const Monitor* monitor(const std::string& connector) const {
+        for (const Monitor& m : monitors) {
+            if (m.connector == connector)
+                return &m;
+        }
+        return nullptr;
+    }
+
+    // The primary logical monitor, else the first one.
+    const LogicalMonitor* primary() const {
+        for (const LogicalMonitor& lm : logicalMonitors) {
+            if (lm.primary)
+                return &lm;
+        }
+        return logicalMonitors.empty() ? nullptr : &logicalMonitors.front();
+    }
+
+    const Monitor* mainMonitor() const {
+        if (const LogicalMonitor* lm = primary(); lm && !lm->connectors.empty())
+            return monitor(lm->connectors.front());
+        return monitors.empty() ? nullptr : &monitors.front();
+    }
+};
+
+namespace {
+
+// Reads GetCurrentState's answer:
+// (u a((ssss)a(siiddada{sv})a{sv}) a(iiduba(ssss)a{sv}) a{sv}).
+MutterDisplay::State parseState(GVariant* reply) {
+    MutterDisplay::State state;
+    Variant serial(g_variant_get_child_value(reply, 0));
+    state.serial = g_variant_get_uint32(serial.get());
+
+    Variant monitors(g_variant_get_child_value(reply, 1));
+    for (gsize i = 0; i < g_variant_n_children(monitors.get()); ++i) {
+        Variant entry(g_variant_get_child_value(monitors.get(), i));
+        Variant spec(g_variant_get_child_value(entry.get(), 0));
+        Monitor monitor{
+            text(spec.get(), 0), text(spec.get(), 1), text(spec.get(), 2), text(spec.get(), 3), {}};
+        Variant modes(g_variant_get_child_value(entry.get(), 1));
+        for (gsize j = 0; j < g_variant_n_children(modes.get()); ++j) {
+            Variant m(g_variant_get_child_value(modes.get(), j));
+            const gchar* id = nullptr;
+            gint32 width = 0, height = 0;
+            gdouble refresh = 0, preferredScale = 1;
+            GVariant* scales = nullptr;
+            GVariant* properties = nullptr;
+            g_variant_get(m.get(), "(&siidd@ad@a{sv})", &id, &width, &height, &refresh,
+                          &preferredScale, &scales, &properties);
+            Variant ownScales(scales), ownProperties(properties);
+            MonitorMode mode{id, width, height, refresh, preferredScale, {}, false};
+            gsize count = 0;
+            const gdouble* values = static_cast<const gdouble*>(
+                g_variant_get_fixed_array(scales, &count, sizeof(gdouble)));
+            mode.scales.assign(values, values + count);
+            mode.current = flag(properties, "is-current");
+            monitor.modes.push_back(std::move(mode));
+        }
+        state.monitors.push_back(std::move(monitor));
+    }
+
+    Variant logical(g_variant_get_child_value(reply, 2));
+    for (gsize i = 0; i < g_variant_n_children(logical.get()); ++i) {
+        Variant entry(g_variant_get_child_value(logical.get(), i));
+        LogicalMonitor lm;
+        gboolean primary = FALSE;
+        GVariant* specs = nullptr;
+        GVariant* properties = nullptr;
+        g_variant_get(entry.get(), "(iidub@a(ssss)@a{sv})", &lm.x, &lm.y, &lm.scale, &lm.transform,
+                      &primary, &specs, &properties);
+        Variant ownSpecs(specs), ownProperties(properties);
+        lm.primary = primary;
+        for (gsize j = 0; j < g_variant_n_children(specs); ++j) {
+            Variant spec(g_variant_get_child_value(specs, j));
+            lm.connectors.push_back(text(spec.get(), 0));
+        }
+        state.logicalMonitors.push_back(std::move(lm));
+    }
+    return state;
+}
+
+std::optional<MutterDisplay::State> currentState(GDBusConnection* bus) {
+    GError* error = nullptr;
+    Variant reply(g_dbus_connection_call_sync(
+        bus, service, objectPath, service, "GetCurrentState", nullptr,
+        G_VARIANT_TYPE("(ua((ssss)a(siiddada{sv})a{sv})a(iiduba(ssss)a{sv})a{sv})"),
+        G_DBUS_CALL_FLAGS_NO_AUTO_START, callTimeoutMs, nullptr, &error));
+    std::unique_ptr<GError, ErrorDeleter> ownError(error);
+    if (!reply)
+        return std::nullopt;
+    return parseState(reply.get());
+}
+
+// The session bus named by DBUS_SESSION_BUS_ADDRESS, else the one at
+// $XDG_RUNTIME_DIR/bus; never one started for this program.
+GDBusConnection* sessionBus() {
+    std::string address;
+    if (const char* named = std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
+        address = named;
+    } else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        const std::string socket = std::string(runtime) + "/bus";
+        struct stat info {};
+        if (stat(socket.c_str(), &info) == 0 && S_ISSOCK(info.st_mode)) {
+            gchar* escaped = g_dbus_address_escape_value(socket.c_str());
+            address = std::string("unix:path=") + escaped;
+            g_free(escaped);
+        }
+    }
+    if (address.empty() || !g_dbus_is_supported_address(address.c_str(), nullptr))
+        return nullptr;
+    GError* error = nullptr;
+    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
+        address.c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, &error);
+    std::unique_ptr<GError, ErrorDeleter> ownError(error);
+    return bus;
+}
+
+bool supportsScale(const MonitorMode& mode, double scale) {
+    return std::any_of(mode.scales.begin(), mode.scales.end(),
+                       [&](double s) { return std::abs(s - scale) < 1e-6; });
+}
+
+} // namespace
+
+std::unique_ptr<MutterDisplay> MutterDisplay::open() {
+    GDBusConnection* bus = sessionBus();
+    if (!bus)
+        return nullptr;
+    auto state = currentState(bus);
+    if (!state) {
+        g_object_unref(bus);
+        return nullptr;
+    }
+    return std::unique_ptr<MutterDisplay>(
+        new MutterDisplay(bus, std::make_unique<State>(std::move(*state))));
+}
+
+MutterDisplay::MutterDisplay(GDBusConnection* bus, std::unique_ptr<State> state)
+    : bus_(bus), state_(std::move(state)) {}
+
+MutterDisplay::~MutterDisplay() {
+    g_dbus_connection_close_sync(bus_, nullptr, nullptr);
+    g_object_unref(bus_);
+}
+
+bool MutterDisplay::refresh() {
+    auto state = currentState(bus_);
+    if (!state)
+        return false;
+    *state_ = std::move(*state);
+    return true;
+}
+
+std::optional<DisplayMode> MutterDisplay::mode(int index) {
+    if (index == 0) {
+        // Read afresh: a new catalogue sees the modes offered now.
+        modes_.clear();
+        if (!refresh())
+            return std::nullopt;
+        if (const Monitor* monitor = state_->mainMonitor()) {
+            for (const MonitorMode& m : monitor->modes)
+                modes_.push_back({m.width, m.height, compositorDepth});
+        }
+    }
+    if (index < 0 || static_cast<std::size_t>(index) >= modes_.size())
+        return std::nullopt;
+    return modes_[static_cast<std::size_t>(index)];
+}
+
+std::optional<ScreenSize> MutterDisplay::currentSize() {
+    if (!refresh())
+        return std::nullopt;
+    const Monitor* monitor = state_->mainMonitor();
+    const MonitorMode* current = monitor ? monitor->currentMode() : nullptr;
+    if (!current || !state_->primary())
+        return std::nullopt;
+    return ScreenSize{current->width, current->height};
+}
+
+std::optional<int> MutterDisplay::fixedDepth() {
+    return compositorDepth;
+}
+
+void MutterDisplay::change(const DisplayMode& wanted) {
+    lastChange_ = ChangeOutcome::Refused;
+    if (wanted.bits != compositorDepth || !refresh())
+        return;
+    const LogicalMonitor* primary = state_->primary();
+    if (!primary)
+        return;
+
+    GVariantBuilder layout;
+    g_variant_builder_init(&layout, G_VARIANT_TYPE("a(iiduba(ssa{sv}))"));
+    for (const LogicalMonitor& lm : state_->logicalMonitors) {
+        const bool ours = &lm == primary;
+        double scale = lm.scale;
+        GVariantBuilder monitors;
+        g_variant_builder_init(&monitors, G_VARIANT_TYPE("a(ssa{sv})"));
+        for (const std::string& connector : lm.connectors) {
+            const Monitor* monitor = state_->monitor(connector);
+            const MonitorMode* mode = monitor ? monitor->currentMode() : nullptr;
+            if (ours && monitor) {
+                std::vector<ListedMode> listed;
+                for (const MonitorMode& m : monitor->modes)
+                    listed.push_back({m.width, m.height,
+                                      static_cast<int>(std::lround(m.refresh * 1000)), false});
+                const int currentRefresh =
+                    mode ? static_cast<int>(std::lround(mode->refresh * 1000)) : 0;
+                const auto index = chooseMode(listed, wanted.width, wanted.height, currentRefresh);
+                if (!index) {
+                    g_variant_builder_clear(&monitors);
+                    g_variant_builder_clear(&layout);
+                    return;
+                }
+                mode = &monitor->modes[*index];
+                // The scale stays where the new mode supports it.
+                if (connector == lm.connectors.front() && !supportsScale(*mode, lm.scale))
+                    scale = mode->preferredScale;
+            }
+            if (!mode) {
+                g_variant_builder_clear(&monitors);
+                g_variant_builder_clear(&layout);
+                return;
+            }
+            g_variant_builder_add(&monitors, "(ss@a{sv})", connector.c_str(), mode->id.c_str(),
+                                  g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0));
+        }
+        g_variant_builder_add(&layout, "(iidub@a(ssa{sv}))", lm.x, lm.y, scale, lm.transform,
+                              static_cast<gboolean>(lm.primary), g_variant_builder_end(&monitors));
+    }
+
+    GError* error = nullptr;
+    Variant reply(g_dbus_connection_call_sync(
+        bus_, service, objectPath, service, "ApplyMonitorsConfig",
+        g_variant_new("(uu@a(iiduba(ssa{sv}))@a{sv})", state_->serial, temporaryMethod,
+                      g_variant_builder_end(&layout),
+                      g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0)),
+        nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, callTimeoutMs, nullptr, &error));
+    std::unique_ptr<GError, ErrorDeleter> ownError(error);
+    if (reply)
+        lastChange_ = ChangeOutcome::Accepted;
+}
+
+} // namespace vorlane::resolution

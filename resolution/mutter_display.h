@@ -1,0 +1,46 @@
+// The display layer on GNOME (mutter): org.gnome.Mutter.DisplayConfig on the session bus.
+#pragma once
+
+#include "resolution/display_modes.h"
+
+#include <memory>
+#include <vector>
+
+typedef struct _GDBusConnection GDBusConnection;
+
+namespace vorlane::resolution {
+
+// The main monitor is the first monitor of the primary logical monitor. Its
+// modes are those it lists. A change sends the whole layout back as it is,
+// with every monitor of the primary logical monitor at the new size; its
+// scale is kept where the new mode supports it, else the mode's preferred
+// scale is used. Applied as temporary (method 1): nothing is stored.
+class MutterDisplay final : public DisplayModes {
+public:
+    // Nothing when the session bus cannot be reached without starting one,
+    // or nobody there answers for org.gnome.Mutter.DisplayConfig.
+    static std::unique_ptr<MutterDisplay> open();
+
+    ~MutterDisplay() override;
+    MutterDisplay(const MutterDisplay&) = delete;
+    MutterDisplay& operator=(const MutterDisplay&) = delete;
+
+    std::optional<DisplayMode> mode(int index) override;
+    void change(const DisplayMode& wanted) override;
+    ChangeOutcome lastChange() const override { return lastChange_; }
+    std::optional<ScreenSize> currentSize() override;
+    std::optional<int> fixedDepth() override;
+
+    struct State; // the monitors and the layout as GetCurrentState last described them
+
+private:
+    MutterDisplay(GDBusConnection* bus, std::unique_ptr<State> state);
+    bool refresh();
+
+    GDBusConnection* bus_;
+    std::unique_ptr<State> state_;
+    std::vector<DisplayMode> modes_;
+    ChangeOutcome lastChange_ = ChangeOutcome::NotAsked;
+};
+
+} // namespace vorlane::resolution
