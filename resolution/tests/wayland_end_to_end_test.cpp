@@ -1,7 +1,8 @@
 // lumoset and lumora as built, in Wayland sessions: headless sway (wlroots), kwin on a virtual
-// output (KDE) and weston, which offers no interface to change sizes.
+// output (KDE), nested mutter (GNOME) and weston, which offers no interface to change sizes.
 #include "resolution/tests/programs_folder.h"
 #include "testing/kwin_session.h"
+#include "testing/mutter_session.h"
 #include "testing/sway_session.h"
 #include "testing/weston_session.h"
 
@@ -11,6 +12,12 @@
 using namespace vorlane::testing;
 using vorlane::resolution::testing::ProgramsFolder;
 namespace fs = std::filesystem;
+
+namespace vorlane::testing {
+std::ostream& operator<<(std::ostream& out, const MutterSession::Monitor& m) {
+    return out << m.connector << " " << m.width << "x" << m.height << "@" << m.scale;
+}
+} // namespace vorlane::testing
 
 namespace {
 
@@ -111,6 +118,53 @@ TEST(OnKwin, TheOfferedModeIsAppliedAndAnotherSizeRefused) {
     EXPECT_EQ(r.exitCode, 3) << r.err;
     EXPECT_NE(r.err.find("1024 x 768"), std::string::npos) << r.err;
     EXPECT_TRUE(kwin.running());
+}
+
+class OnMutter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const auto why = MutterSession::missing())
+            GTEST_SKIP() << *why;
+        mutter = std::make_unique<MutterSession>();
+        ASSERT_EQ(mutter->primaryMonitor(), monitor(2560, 1600, 1));
+    }
+    MutterSession::Monitor monitor(int width, int height, double scale) const {
+        return {"LVDS1", width, height, scale};
+    }
+    std::unique_ptr<MutterSession> mutter;
+    ProgramsFolder programs;
+};
+
+TEST_F(OnMutter, LumosetSwitchesAndLumoraSwitchesBack) {
+    programs.write("fResol.ini", "[Resolution]\nX=1024\nY=768\n");
+    const auto set = runIn(programs, "lumoset", mutter->clientEnv());
+    EXPECT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_EQ(set.err, "");
+    EXPECT_EQ(mutter->primaryMonitor(), monitor(1024, 768, 1));
+    EXPECT_EQ(programs.read("fResolution.txt"), "[Resolution]\nX= 2560\nY= 1600\n");
+
+    const auto back = runIn(programs, "lumora", mutter->clientEnv());
+    EXPECT_EQ(back.exitCode, 0) << back.err;
+    EXPECT_EQ(mutter->primaryMonitor(), monitor(2560, 1600, 1));
+
+    programs.write("fResol.ini", "[Resolution]\nX=800\nY=600\n");
+    const auto refused = runIn(programs, "lumoset", mutter->clientEnv());
+    EXPECT_EQ(refused.exitCode, 3) << refused.err;
+    EXPECT_EQ(mutter->primaryMonitor(), monitor(2560, 1600, 1));
+}
+
+TEST_F(OnMutter, TheScaleIsKeptOnlyWhereTheNewModeSupportsIt) {
+    ASSERT_TRUE(mutter->apply("2560x1600@60.000", 2));
+    ASSERT_EQ(mutter->primaryMonitor(), monitor(2560, 1600, 2));
+    // 1280 x 1024 offers only scale 1: it takes its preferred scale.
+    programs.write("fResol.ini", "[Resolution]\nX=1280\nY=1024\n");
+    const auto set = runIn(programs, "lumoset", mutter->clientEnv());
+    EXPECT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_EQ(mutter->primaryMonitor(), monitor(1280, 1024, 1));
+    // 2560 x 1600 supports scale 1: it is kept.
+    const auto back = runIn(programs, "lumora", mutter->clientEnv());
+    EXPECT_EQ(back.exitCode, 0) << back.err;
+    EXPECT_EQ(mutter->primaryMonitor(), monitor(2560, 1600, 1));
 }
 
 TEST(OnWeston, BothEndWithStatus6AndWriteNothing) {

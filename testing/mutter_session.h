@@ -1,0 +1,66 @@
+// Test fixture: mutter nested on a private Xvfb with dummy monitor modes, on a private session bus.
+#pragma once
+
+#include "testing/child_process.h"
+#include "testing/compositor_folder.h"
+#include "testing/session_bus.h"
+#include "testing/x_display.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlane::testing {
+
+// mutter --nested --wayland inside an Xvfb window, its one monitor offering
+// the modes given (MUTTER_DEBUG_DUMMY_MODE_SPECS, "WxH@R" joined by colons).
+// Stopped by its process id, with its bus, X server and folder, when the
+// object goes away.
+class MutterSession {
+public:
+    struct Monitor {
+        std::string connector;
+        int width = 0; // the mode in effect
+        int height = 0;
+        double scale = 0; // of its logical monitor
+        friend bool operator==(const Monitor&, const Monitor&) = default;
+    };
+
+    static std::optional<std::string> missing();
+
+    // Throws std::runtime_error when mutter does not come up.
+    explicit MutterSession(const std::string& modes = "2560x1600@60:1280x1024@60:1024x768@60",
+                           const std::string& xvfbScreen = "2560x1600x24");
+    ~MutterSession();
+    MutterSession(const MutterSession&) = delete;
+    MutterSession& operator=(const MutterSession&) = delete;
+
+    pid_t pid() const { return mutter_->pid(); }
+    bool running() { return mutter_->running(); }
+    std::string waylandSocket() const { return folder_.runtime() + "/wayland-vorlane"; }
+    const SessionBus& bus() const { return *bus_; }
+
+    // What a client needs: WAYLAND_DISPLAY (absolute), its own XDG_RUNTIME_DIR,
+    // the session bus mutter is on, and no X display.
+    std::vector<std::string> clientEnv() const;
+
+    // gdbus against mutter's DisplayConfig.
+    CommandResult displayConfig(const std::string& method,
+                                const std::vector<std::string>& args) const;
+
+    // The first monitor of the primary logical monitor as mutter describes it;
+    // nothing when it does not answer.
+    std::optional<Monitor> primaryMonitor() const;
+
+    // Applies one mode and scale to that monitor, as temporary; true when accepted.
+    bool apply(const std::string& modeId, double scale) const;
+
+private:
+    CompositorFolder folder_;
+    std::unique_ptr<XvfbServer> xvfb_;
+    std::unique_ptr<SessionBus> bus_;
+    std::unique_ptr<ChildProcess> mutter_;
+};
+
+} // namespace vorlane::testing
