@@ -113,7 +113,9 @@ TEST_F(RegularFileTest, BoundHoldsWhereTheSizeSaysNothing) {
     const auto whole = readRegularFile("/proc/self/status", 1 << 20);
     ASSERT_TRUE(whole.ok());
     ASSERT_GT(whole->size(), 10u);
-    EXPECT_EQ(readRegularFile("/proc/self/status", 10).error(), FileError::TooLarge);
+    const auto cut = readRegularFile("/proc/self/status", 10);
+    ASSERT_FALSE(cut.ok()) << "read " << cut->size() << " bytes";
+    EXPECT_EQ(cut.error(), FileError::TooLarge);
 }
 
 TEST_F(RegularFileTest, UnreadableFileIsNotMissing) {
