@@ -28,6 +28,7 @@ public:
     std::optional<DisplayMode> mode(int index) override;
     void change(const DisplayMode& wanted) override;
     ChangeOutcome lastChange() const override { return lastChange_; }
+    bool canChangeSize() const override { return true; }
     std::optional<ScreenSize> currentSize() override;
     std::optional<int> fixedDepth() override;
 

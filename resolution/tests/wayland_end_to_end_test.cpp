@@ -141,7 +141,7 @@ TEST_F(OnMutter, LumosetSwitchesAndLumoraSwitchesBack) {
     EXPECT_EQ(set.exitCode, 0) << set.err;
     EXPECT_EQ(set.err, "");
     EXPECT_EQ(mutter->primaryMonitor(), monitor(1024, 768, 1));
-    EXPECT_EQ(programs.read("fResolution.txt"), "[Resolution]\nX= 2560\nY= 1600\n");
+    EXPECT_EQ(programs.read("fResolution.txt"), "[Resolution]\r\nX= 2560\r\nY= 1600\r\n");
 
     const auto back = runIn(programs, "lumora", mutter->clientEnv());
     EXPECT_EQ(back.exitCode, 0) << back.err;
