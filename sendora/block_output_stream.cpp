@@ -1,9 +1,10 @@
 // The block output stream: a GMimeStream subclass over a descriptor and one buffer.
 #include "sendora/block_output_stream.h"
 
-#include <cerrno>
+#include "posix/write_all.h"
+
 #include <new>
-#include <unistd.h>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -28,17 +29,8 @@ BlockOutput* asBlockOutput(GMimeStream* stream) {
 }
 
 bool writeAll(BlockOutput* self, const char* data, std::size_t size) {
-    while (size > 0 && !self->failed) {
-        const ssize_t n = ::write(self->fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            self->failed = true;
-            break;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
+    if (!self->failed && !vorlane::posix::writeAll(self->fd, std::string_view(data, size)))
+        self->failed = true;
     return !self->failed;
 }
 
