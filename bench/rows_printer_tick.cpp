@@ -58,12 +58,12 @@ std::vector<Row> printerTickRows(const Options& options) {
 
     // libcups in this process reads the same settings as the peer's lpstat.
     testing::ScopedEnvironment scope(cups.clientEnvironment(), cups.unsetEnvironment());
-    spoolet::CupsSpooler spooler;
+    vorlane::spoolet::CupsSpooler spooler;
     bool complete = true;
     auto ours = [&] {
         QString printer, jobText, result;
         const Sample s =
-            timeCall([&] { result = spoolet::CheckPrinter(spooler, printer, jobText); });
+            timeCall([&] { result = vorlane::spoolet::CheckPrinter(spooler, printer, jobText); });
         complete = complete && result == QStringLiteral("Etat de l'imprimante") &&
                    jobText.count(QStringLiteral("Job ID")) == jobs;
         return s;

@@ -1,25 +1,27 @@
-// Printer monitor texts and profile key lists: any spooler answers, names and
-// buffers give the documented texts (CRLF line ends, flag texts in table
-// order, every job listed) and the key-list loop always ends.
+// Printer monitor texts and profile key lists under any spooler answers, names
+// and buffers: no crash, the key-list loop ends, CRLF line ends and no NUL,
+// flag texts in the order of the program's tables, every job listed in order,
+// no credentials. The exact texts are the unit tests' business.
 #include "spoolet/status_texts.h"
 
 #include "spoolet/check_printer.h"
 #include "spoolet/cups_mapping.h"
+#include "spoolet/fakes/fake_spooler.h"
 #include "spoolet/profile_rules.h"
-#include "spoolet/tests/fake_spooler.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <span>
 #include <utility>
 
 namespace {
 
-using namespace spoolet;
+using namespace vorlane::spoolet;
 
 // The input is lines:
 //   0  "<outcome> <error> <job repeat> <stretch>"; outcome bits 0-1: the
@@ -70,51 +72,8 @@ std::uint32_t flagsOf(const QByteArray& word) {
     return static_cast<std::uint32_t>(word.trimmed().toULongLong(nullptr, 0));
 }
 
-// The tables in the order their flags are tested, kept apart from the
-// program's own so that a reordered or mistyped entry shows.
-struct FlagText {
-    std::uint32_t flag;
-    const char16_t* text;
-};
-
-constexpr std::array<FlagText, 23> kPrinterOrder{{
-    {0x200, u"Occupée   "},
-    {0x400000, u"Porte de L'imprimante Ouverte  "},
-    {0x2, u"Erreur imprimante  "},
-    {0x8000, u"Initialisation   "},
-    {0x100, u"I/O Active  "},
-    {0x20, u"Alimentation Manuelle   "},
-    {0x40000, u"Pas de Toner  "},
-    {0x1000, u"Not Available  "},
-    {0x80, u"hors Ligne  "},
-    {0x200000, u"Out of Memory  "},
-    {0x800, u"Output Bin Full  "},
-    {0x80000, u"Page Punt  "},
-    {0x8, u"Bourrage  "},
-    {0x10, u"Paper Out  "},
-    {0x40, u"Page Problem  "},
-    {0x1, u"Pause  "},
-    {0x4, u"Pending Deletion  "},
-    {0x400, u"Printing  "},
-    {0x4000, u"Processing  "},
-    {0x20000, u"Toner Low  "},
-    {0x100000, u"User Intervention  "},
-    {0x2000, u"Waiting  "},
-    {0x10000, u"Warming Up  "},
-}};
-
-constexpr std::array<FlagText, 7> kJobOrder{{
-    {0x8, u"Spooler  "},
-    {0x20, u"hors ligne "},
-    {0x1, u"Pause  "},
-    {0x2, u"Erreur  "},
-    {0x40, u"Paper Out  "},
-    {0x10, u"Impression  "},
-    {0x400, u"besion de l'intervention de l'utilisateur  "},
-}};
-
-template <std::size_t N>
-QString inOrder(const std::array<FlagText, N>& table, std::uint32_t flags) {
+// The texts of the set flags, in the order of the program's own table.
+QString inTableOrder(std::span<const FlagText> table, std::uint32_t flags) {
     QString text;
     for (const auto& entry : table)
         if (flags & entry.flag)
@@ -122,61 +81,34 @@ QString inOrder(const std::array<FlagText, N>& table, std::uint32_t flags) {
     return text;
 }
 
-template <std::size_t N> std::uint32_t allFlags(const std::array<FlagText, N>& table) {
+std::uint32_t allFlags(std::span<const FlagText> table) {
     std::uint32_t all = 0;
     for (const auto& entry : table)
         all |= entry.flag;
     return all;
 }
 
-QString signedText(std::uint32_t value) {
-    return QString::number(static_cast<std::int32_t>(value));
+// Every line break is CRLF, and no NUL is shown.
+void checkLineEnds(const QString& text) {
+    check(!text.contains(QChar(u'\0')));
+    for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', at + 1))
+        check(at > 0 && text[at - 1] == u'\r');
 }
 
-QString upToNul(const QString& text, qsizetype most) {
-    const qsizetype nul = text.indexOf(QChar(u'\0'));
-    return text.left(nul >= 0 ? std::min(nul, most) : most);
-}
-
-QString expectedPrinterLine(std::uint32_t flags) {
-    if (flags == 0)
-        return QStringLiteral("Etat de l'imprimante = prêt\r\n");
-    QString text = inOrder(kPrinterOrder, flags);
-    if (text.isEmpty())
-        text = QStringLiteral("Unknown Status of ") + signedText(flags);
-    return QStringLiteral("Printer Status = ") + text + QStringLiteral("\r\n");
-}
-
-QString expectedField(const std::optional<QString>& text) {
-    return text ? upToNul(*text, 256) : QStringLiteral(" ");
-}
-
-QString expectedJobStatus(const JobRecord& job) {
-    if (job.statusText)
-        return upToNul(*job.statusText, 511);
-    if (job.status == 0)
-        return QStringLiteral("Prêt!  \r\n");
-    const QString text = inOrder(kJobOrder, job.status);
-    return text.isEmpty() ? QStringLiteral(" Etat inconnu ") + signedText(job.status) : text;
-}
-
-void checkJobBlocks(const QString& jobText, const std::vector<JobRecord>& jobs) {
-    if (jobs.empty()) {
-        check(jobText == QStringLiteral("Pas de travail(s) impression!"));
-        return;
-    }
-    // Every job, in the spooler's order, and nothing after the last block.
-    qsizetype at = 0;
-    for (const auto& job : jobs) {
-        const QString block = QStringLiteral("Job ID = ") + QString::number(job.jobId) +
-                              QStringLiteral("\r\nTotal Pages = ") +
-                              QString::number(job.totalPages) + QStringLiteral("\r\n") +
-                              expectedJobStatus(job) + QStringLiteral("\r\n");
-        check(QStringView(jobText).mid(at).startsWith(block));
-        at += block.size();
-    }
-    check(at == jobText.size());
-    check(jobText.endsWith(QStringLiteral("\r\n")));
+// The user name and password of a URI ("user:secret" of
+// "ipp://user:secret@host/"), when it carries any.
+std::optional<QString> credentialsOf(const QString& uri) {
+    const qsizetype scheme = uri.indexOf(QStringLiteral("://"));
+    if (scheme < 0)
+        return std::nullopt;
+    qsizetype end = uri.size();
+    for (const QChar stop : {u'/', u'?', u'#'})
+        if (const qsizetype at = uri.indexOf(stop, scheme + 3); at >= 0 && at < end)
+            end = at;
+    const qsizetype at = uri.lastIndexOf(u'@', end - 1);
+    if (at < scheme + 3)
+        return std::nullopt;
+    return uri.mid(scheme + 3, at - scheme - 3 + 1);
 }
 
 void checkPrinterCheck(const Lines& in) {
@@ -187,7 +119,7 @@ void checkPrinterCheck(const Lines& in) {
     const int stretch = std::clamp(head.value(3).toInt(), 1, 64);
 
     // Every answer is set from the input below.
-    spoolet::testing::FakeSpooler spooler;
+    fakes::FakeSpooler spooler;
     const std::optional<QString> defaultName = in.field(2, stretch);
     switch (outcome & 3) {
     case 0:
@@ -236,52 +168,48 @@ void checkPrinterCheck(const Lines& in) {
         spooler.jobsAnswer = jobs;
 
     QString printerText, jobText;
-    const QString result = CheckPrinter(spooler, printerText, jobText);
-    check(spooler.defaultCalls == 1);
-    const QString errorText = QString::number(error);
-
-    // Without a printer to ask, nothing else is asked and nothing is shown.
-    if ((outcome & 3) != 0) {
-        check(spooler.asked.empty() && spooler.jobsAsked.empty());
-        check(printerText.isEmpty() && jobText.isEmpty());
-        if ((outcome & 3) == 1)
-            check(result == kNoDefaultPrinter);
-        else
-            check(result == QStringLiteral("Cannot open printer ") +
-                                spooler.current.name.value_or(QString()) +
-                                QStringLiteral(", Error: ") + errorText);
+    CheckPrinter(spooler, printerText, jobText);
+    checkLineEnds(printerText);
+    checkLineEnds(jobText);
+    if (printerText.isEmpty())
         return;
-    }
-    const QString name = *spooler.current.name;
-    check(spooler.asked == std::vector<QString>{name});
 
-    if (printerStep != 0) {
-        check(spooler.jobsAsked.empty() && printerText.isEmpty() && jobText.isEmpty());
-        const QString expected[] = {
-            QStringLiteral("Cannot open printer ") + name + QStringLiteral(", Error: ") + errorText,
-            QStringLiteral(" > GetPrinter Failed on initial call! <"),
-            QStringLiteral("Couldn't get Printer Status!  Error = ") + errorText};
-        check(result == expected[printerStep - 1]);
+    // The printer's flags in table order, right after the line's opening words.
+    check(printerText.endsWith(QStringLiteral("\r\n")));
+    const QString flagged = inTableOrder(printerFlagTexts(), record.status);
+    if (!flagged.isEmpty())
+        check(printerText.startsWith(QStringLiteral("Printer Status = ") + flagged +
+                                     QStringLiteral("\r\n")));
+
+    // The port is shown without its user name and password (judged where
+    // they appear nowhere else in the record).
+    if (record.port) {
+        const std::optional<QString> secret = credentialsOf(*record.port);
+        const auto holds = [&](const std::optional<QString>& field, qsizetype from = 0) {
+            return field && field->indexOf(*secret, from) >= 0;
+        };
+        if (secret && !holds(record.name) && !holds(record.driver) &&
+            !holds(record.port, record.port->indexOf(*secret) + 1))
+            check(!printerText.contains(*secret));
+    }
+    if (jobText.isEmpty() || jobs.empty())
         return;
-    }
 
-    const QString block =
-        expectedPrinterLine(record.status) + QStringLiteral("Nom de l imprimante = ") +
-        expectedField(record.name) + QStringLiteral("\r\nNom du driver d imprimante = ") +
-        expectedField(record.driver) + QStringLiteral("\r\nip ou nom de l imrimante = ") +
-        expectedField(record.port) + QStringLiteral("\r\n");
-    check(printerText == block);
-    check(!printerText.contains(QChar(u'\0')));
-    check(spooler.jobsAsked == std::vector<QString>{name});
-
-    if (jobsFail) {
-        check(result ==
-              QStringLiteral(" > EnumJobs Failed on second call! <  Error = ") + errorText);
-        check(jobText.isEmpty());
-        return;
+    // Every job, in the spooler's order, each with its flags in table order
+    // when the spooler gave no text of its own.
+    qsizetype at = 0;
+    for (const auto& job : jobs) {
+        const QString head = QStringLiteral("Job ID = ") + QString::number(job.jobId) +
+                             QStringLiteral("\r\nTotal Pages = ") +
+                             QString::number(job.totalPages) + QStringLiteral("\r\n");
+        at = jobText.indexOf(head, at);
+        check(at >= 0);
+        at += head.size();
+        const QString jobFlagged = inTableOrder(jobFlagTexts(), job.status);
+        if (!job.statusText && !jobFlagged.isEmpty())
+            check(QStringView(jobText).mid(at).startsWith(jobFlagged + QStringLiteral("\r\n")));
     }
-    check(result == QStringLiteral("Etat de l'imprimante"));
-    checkJobBlocks(jobText, jobs);
+    check(jobText.endsWith(QStringLiteral("\r\n")));
 }
 
 void checkKeyLists(const Lines& in) {
@@ -334,15 +262,7 @@ void checkPrinterPorts(const Lines& in) {
     // The same text as a URI: a destination's value keeps its field layout,
     // shows no credentials, and a "Device" value built from it names the
     // destination again.
-    const QString port = withoutCredentials(value);
-    const qsizetype scheme = port.indexOf(QStringLiteral("://"));
-    if (scheme >= 0) {
-        qsizetype end = port.size();
-        for (const QChar stop : {u'/', u'?', u'#'})
-            if (const qsizetype at = port.indexOf(stop, scheme + 3); at >= 0 && at < end)
-                end = at;
-        check(!QStringView(port).mid(scheme + 3, end - scheme - 3).contains(u'@'));
-    }
+    check(!credentialsOf(withoutCredentials(value)));
     const PrinterPorts ours = ParsePrinterPorts(printerPortsValue(value));
     check(ours.driver == QStringLiteral("cups"));
     const QString name = in.text(3);
@@ -351,8 +271,8 @@ void checkPrinterPorts(const Lines& in) {
 
     // Scheduler keywords only ever give flags of the tables.
     const QStringList reasons = in.text(4).split(u' ');
-    check((printerStatusFlags(in.text(5), reasons) & ~allFlags(kPrinterOrder)) == 0);
-    check((jobStatusFlags(in.text(5), reasons) & ~allFlags(kJobOrder)) == 0);
+    check((printerStatusFlags(in.text(5), reasons) & ~allFlags(printerFlagTexts())) == 0);
+    check((jobStatusFlags(in.text(5), reasons) & ~allFlags(jobFlagTexts())) == 0);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 
 #include "spoolet/status_texts.h"
 
-namespace spoolet {
+namespace vorlane::spoolet {
 namespace {
 
 QString cannotOpen(const QString& name, int error) {
@@ -45,4 +45,4 @@ QString CheckPrinter(Spooler& spooler, QString& PrinterStr, QString& JobStr) {
     return ok;
 }
 
-} // namespace spoolet
+} // namespace vorlane::spoolet

@@ -5,11 +5,11 @@
 
 #include <QString>
 
-namespace spoolet {
+namespace vorlane::spoolet {
 
 // Asks the spooler about the default printer. PrinterStr is replaced by the
 // printer block and JobStr appended to (callers pass both empty); the result
 // is the one-line outcome for Text1.
 QString CheckPrinter(Spooler& spooler, QString& PrinterStr, QString& JobStr);
 
-} // namespace spoolet
+} // namespace vorlane::spoolet

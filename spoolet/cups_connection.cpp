@@ -2,7 +2,7 @@
 // most about a second and never blocks the window for longer.
 #include "spoolet/cups_connection.h"
 
-namespace spoolet {
+namespace vorlane::spoolet {
 namespace {
 
 constexpr int kConnectMilliseconds = 1000;
@@ -41,4 +41,4 @@ QString queueUri(const QString& queue) {
     return QString::fromUtf8(uri);
 }
 
-} // namespace spoolet
+} // namespace vorlane::spoolet

@@ -5,7 +5,7 @@
 #include <cups/cups.h>
 #include <memory>
 
-namespace spoolet {
+namespace vorlane::spoolet {
 
 struct HttpCloser {
     void operator()(http_t* http) const { httpClose(http); }
@@ -55,4 +55,4 @@ QString destinationName(const cups_dest_t& dest);
 // The scheduler's URI for a queue: ipp://localhost/printers/<queue>.
 QString queueUri(const QString& queue);
 
-} // namespace spoolet
+} // namespace vorlane::spoolet

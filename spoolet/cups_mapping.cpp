@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-namespace spoolet {
+namespace vorlane::spoolet {
 namespace {
 
 enum class Attribute { PrinterState, PrinterReason, JobState, JobReason };
@@ -122,4 +122,4 @@ std::optional<QString> destinationFromDevice(const QString& device) {
     return device.left(second);
 }
 
-} // namespace spoolet
+} // namespace vorlane::spoolet

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace spoolet {
+namespace vorlane::spoolet {
 
 // States are given by their IPP keywords ("idle", "processing", "stopped";
 // "pending", "pending-held", "processing-stopped", "aborted", ...), reasons as
@@ -27,4 +27,4 @@ QString printerPortsValue(const QString& uri);
 // port never hold a comma, so the name is everything before the last two.
 std::optional<QString> destinationFromDevice(const QString& device);
 
-} // namespace spoolet
+} // namespace vorlane::spoolet

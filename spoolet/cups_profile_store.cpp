@@ -4,7 +4,7 @@
 #include "spoolet/cups_connection.h"
 #include "spoolet/cups_mapping.h"
 
-namespace spoolet {
+namespace vorlane::spoolet {
 namespace {
 
 const QString kPrinterPorts = QStringLiteral("PrinterPorts");
@@ -87,4 +87,4 @@ void CupsProfileStore::notifyChange(const QString&) {
     // nobody to tell.
 }
 
-} // namespace spoolet
+} // namespace vorlane::spoolet

@@ -4,7 +4,7 @@
 
 #include "spoolet/profile_store.h"
 
-namespace spoolet {
+namespace vorlane::spoolet {
 
 class CupsProfileStore final : public ProfileStore {
 public:
@@ -14,4 +14,4 @@ public:
     void notifyChange(const QString& section) override;
 };
 
-} // namespace spoolet
+} // namespace vorlane::spoolet

@@ -6,7 +6,7 @@
 
 #include <array>
 
-namespace spoolet {
+namespace vorlane::spoolet {
 namespace {
 
 bool succeeded(int status) {
@@ -172,4 +172,4 @@ JobsAnswer CupsSpooler::jobs(const QString& name) {
     return jobs;
 }
 
-} // namespace spoolet
+} // namespace vorlane::spoolet

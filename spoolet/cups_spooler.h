@@ -3,7 +3,7 @@
 
 #include "spoolet/spooler.h"
 
-namespace spoolet {
+namespace vorlane::spoolet {
 
 class CupsSpooler final : public Spooler {
 public:
@@ -16,4 +16,4 @@ private:
     std::optional<QString> lastDefault_;
 };
 
-} // namespace spoolet
+} // namespace vorlane::spoolet

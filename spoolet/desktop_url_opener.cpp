@@ -3,10 +3,10 @@
 
 #include <QDesktopServices>
 
-namespace spoolet {
+namespace vorlane::spoolet {
 
 void DesktopUrlOpener::open(const QUrl& url) {
     QDesktopServices::openUrl(url);
 }
 
-} // namespace spoolet
+} // namespace vorlane::spoolet

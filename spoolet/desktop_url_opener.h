@@ -3,11 +3,11 @@
 
 #include "spoolet/url_opener.h"
 
-namespace spoolet {
+namespace vorlane::spoolet {
 
 class DesktopUrlOpener final : public UrlOpener {
 public:
     void open(const QUrl& url) override;
 };
 
-} // namespace spoolet
+} // namespace vorlane::spoolet

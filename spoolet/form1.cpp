@@ -17,7 +17,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
-namespace spoolet {
+namespace vorlane::spoolet {
 
 using vorlane::twipsRect;
 using vorlane::twipsSize;
@@ -198,4 +198,4 @@ void Form1::showAbout() {
     about().raise();
 }
 
-} // namespace spoolet
+} // namespace vorlane::spoolet

@@ -14,7 +14,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTimer;
 
-namespace spoolet {
+namespace vorlane::spoolet {
 
 class Form2;
 
@@ -41,12 +41,6 @@ public:
     Form2& about();
     void showAbout();
 
-    QListWidget* List1;
-    QLineEdit* Text1;
-    QPlainTextEdit* Text2;
-    QPlainTextEdit* Text3;
-    QTimer* Timer1;
-
     static const QString kCaption;
     static const QString kTrayTip;
 
@@ -54,6 +48,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QListWidget* List1;
+    QLineEdit* Text1;
+    QPlainTextEdit* Text2;
+    QPlainTextEdit* Text3;
+    QTimer* Timer1;
+
     ProfileStore& profile_;
     Spooler& spooler_;
     TrayIcon& tray_;
@@ -64,4 +64,4 @@ private:
 // A text box shows CRLF line ends as line breaks.
 QString shownText(const QString& text);
 
-} // namespace spoolet
+} // namespace vorlane::spoolet

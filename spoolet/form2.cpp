@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QUrl>
 
-namespace spoolet {
+namespace vorlane::spoolet {
 
 using vorlane::twipsRect;
 using vorlane::twipsSize;
@@ -17,9 +17,10 @@ const QString Form2::kWebAddress = QStringLiteral("https://vorlane.example.org")
 
 namespace {
 
-QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& geometry, double pointSize,
-                  bool bold) {
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
+                  double pointSize, bool bold) {
     auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
     l->setGeometry(geometry);
     QFont font = l->font();
     font.setPointSizeF(pointSize);
@@ -46,13 +47,16 @@ Form2::Form2(UrlOpener& opener, QWidget* parent) : QWidget(parent, Qt::Window), 
     setPalette(palette);
     setAutoFillBackground(true);
 
-    Label5 =
-        makeLabel(this, QStringLiteral("\" Spoolet \" "), twipsRect(240, 360, 4215, 375), 12, true);
-    Label4 = makeLabel(this, QStringLiteral("par"), twipsRect(2160, 960, 735, 375), 9.75, false);
-    Label3 = makeLabel(this, QStringLiteral("Vorlane"), twipsRect(1680, 1440, 1335, 495), 12, true);
-    Label2 = makeLabel(this, QStringLiteral("vorlane@example.org"), twipsRect(840, 2040, 4215, 495),
-                       12, true);
+    Label5 = makeLabel(this, QStringLiteral("Label5"), QStringLiteral("\" Spoolet \" "),
+                       twipsRect(240, 360, 4215, 375), 12, true);
+    Label4 = makeLabel(this, QStringLiteral("Label4"), QStringLiteral("par"),
+                       twipsRect(2160, 960, 735, 375), 9.75, false);
+    Label3 = makeLabel(this, QStringLiteral("Label3"), QStringLiteral("Vorlane"),
+                       twipsRect(1680, 1440, 1335, 495), 12, true);
+    Label2 = makeLabel(this, QStringLiteral("Label2"), QStringLiteral("vorlane@example.org"),
+                       twipsRect(840, 2040, 4215, 495), 12, true);
     label = new QPushButton(kWebAddress, this);
+    label->setObjectName(QStringLiteral("label"));
     label->setGeometry(twipsRect(960, 2640, 2895, 375));
     label->setFlat(true);
     label->setAutoFillBackground(true);
@@ -68,4 +72,4 @@ void Form2::label_Click() {
     opener_.open(QUrl(kWebAddress + u'/'));
 }
 
-} // namespace spoolet
+} // namespace vorlane::spoolet

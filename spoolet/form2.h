@@ -8,7 +8,7 @@
 class QLabel;
 class QPushButton;
 
-namespace spoolet {
+namespace vorlane::spoolet {
 
 class Form2 : public QWidget {
     Q_OBJECT
@@ -17,16 +17,15 @@ public:
 
     void label_Click();
 
+    static const QString kWebAddress;
+
+private:
     QLabel* Label5;
     QLabel* Label4;
     QLabel* Label3;
     QLabel* Label2;
     QPushButton* label;
-
-    static const QString kWebAddress;
-
-private:
     UrlOpener& opener_;
 };
 
-} // namespace spoolet
+} // namespace vorlane::spoolet

@@ -15,10 +15,10 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
     app.setWindowIcon(vorlane::programIcon(QStringLiteral("spoolet")));
 
-    spoolet::CupsProfileStore profile;
-    spoolet::CupsSpooler spooler;
-    spoolet::QtTrayIcon tray;
-    spoolet::DesktopUrlOpener opener;
-    spoolet::Form1 form(profile, spooler, tray, opener);
+    vorlane::spoolet::CupsProfileStore profile;
+    vorlane::spoolet::CupsSpooler spooler;
+    vorlane::spoolet::QtTrayIcon tray;
+    vorlane::spoolet::DesktopUrlOpener opener;
+    vorlane::spoolet::Form1 form(profile, spooler, tray, opener);
     return app.exec();
 }

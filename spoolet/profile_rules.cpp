@@ -1,7 +1,7 @@
 // Key lists and values in the profile's buffer shapes.
 #include "spoolet/profile_rules.h"
 
-namespace spoolet {
+namespace vorlane::spoolet {
 namespace {
 const QChar kNul(u'\0');
 }
@@ -68,4 +68,4 @@ QString deviceValue(const QString& name, const QString& driver, const QString& p
     return name + u',' + driver + u',' + port;
 }
 
-} // namespace spoolet
+} // namespace vorlane::spoolet

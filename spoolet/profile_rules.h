@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace spoolet {
+namespace vorlane::spoolet {
 
 inline constexpr int kKeyNamesBufferSize = 8102;
 inline constexpr int kValueBufferSize = 1024;
@@ -38,4 +38,4 @@ PrinterPorts ParsePrinterPorts(const QString& value);
 // The "Device" value naming the default printer: name,driver,port.
 QString deviceValue(const QString& name, const QString& driver, const QString& port);
 
-} // namespace spoolet
+} // namespace vorlane::spoolet

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace spoolet {
+namespace vorlane::spoolet {
 
 class ProfileStore {
 public:
@@ -20,4 +20,4 @@ public:
     virtual void notifyChange(const QString& section) = 0;
 };
 
-} // namespace spoolet
+} // namespace vorlane::spoolet

@@ -1,7 +1,7 @@
 // Qt's activation reasons mapped onto the seam's.
 #include "spoolet/qt_tray_icon.h"
 
-namespace spoolet {
+namespace vorlane::spoolet {
 namespace {
 
 TrayIcon::Activation activation(QSystemTrayIcon::ActivationReason reason) {
@@ -48,4 +48,4 @@ void QtTrayIcon::onActivated(Handler handler) {
     handler_ = std::move(handler);
 }
 
-} // namespace spoolet
+} // namespace vorlane::spoolet

@@ -5,7 +5,7 @@
 
 #include <QSystemTrayIcon>
 
-namespace spoolet {
+namespace vorlane::spoolet {
 
 class QtTrayIcon final : public TrayIcon {
 public:
@@ -20,4 +20,4 @@ private:
     Handler handler_;
 };
 
-} // namespace spoolet
+} // namespace vorlane::spoolet

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-namespace spoolet {
+namespace vorlane::spoolet {
 
 // Text fields are optional where the spooler may hand out no string at all.
 struct PrinterRecord {
@@ -53,4 +53,4 @@ public:
     virtual JobsAnswer jobs(const QString& name) = 0;
 };
 
-} // namespace spoolet
+} // namespace vorlane::spoolet

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace spoolet {
+namespace vorlane::spoolet {
 
 namespace printer_status {
 inline constexpr std::uint32_t PAUSED = 0x1;
@@ -42,4 +42,4 @@ inline constexpr std::uint32_t PAPEROUT = 0x40;
 inline constexpr std::uint32_t USER_INTERVENTION = 0x400;
 } // namespace job_status
 
-} // namespace spoolet
+} // namespace vorlane::spoolet

@@ -6,13 +6,8 @@
 #include <array>
 #include <utility>
 
-namespace spoolet {
+namespace vorlane::spoolet {
 namespace {
-
-struct FlagText {
-    std::uint32_t flag;
-    const char16_t* text;
-};
 
 constexpr std::array<FlagText, 23> kPrinterFlags{{
     {printer_status::BUSY, u"Occupée   "},
@@ -50,8 +45,7 @@ constexpr std::array<FlagText, 7> kJobFlags{{
     {job_status::USER_INTERVENTION, u"besion de l'intervention de l'utilisateur  "},
 }};
 
-template <std::size_t N>
-QString flagTexts(const std::array<FlagText, N>& table, std::uint32_t flags) {
+QString flagTexts(std::span<const FlagText> table, std::uint32_t flags) {
     QString text;
     for (const auto& entry : table)
         if (flags & entry.flag)
@@ -68,6 +62,14 @@ constexpr qsizetype kPointerStringLength = 256;
 constexpr qsizetype kStatusStringLength = 511;
 
 } // namespace
+
+std::span<const FlagText> printerFlagTexts() {
+    return kPrinterFlags;
+}
+
+std::span<const FlagText> jobFlagTexts() {
+    return kJobFlags;
+}
 
 QString PrinterStatusText(std::uint32_t flags) {
     if (flags == 0)
@@ -129,4 +131,4 @@ QString jobBlocks(const std::vector<JobRecord>& jobs) {
     return text;
 }
 
-} // namespace spoolet
+} // namespace vorlane::spoolet

@@ -6,11 +6,22 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
-namespace spoolet {
+namespace vorlane::spoolet {
 
 inline const QString kCrLf = QStringLiteral("\r\n");
+
+struct FlagText {
+    std::uint32_t flag;
+    const char16_t* text;
+};
+
+// The printer and the job status flags in the order they are tested, each
+// with the text appended when it is set.
+std::span<const FlagText> printerFlagTexts();
+std::span<const FlagText> jobFlagTexts();
 
 // "Printer Status = ..." (or the ready line), ending in CRLF.
 QString PrinterStatusText(std::uint32_t flags);
@@ -38,4 +49,4 @@ QString jobBlocks(const std::vector<JobRecord>& jobs);
 // Text1 when there is no default printer at all.
 inline const QString kNoDefaultPrinter = QStringLiteral("Aucune imprimante par défaut.");
 
-} // namespace spoolet
+} // namespace vorlane::spoolet

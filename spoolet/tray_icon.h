@@ -5,7 +5,7 @@
 #include <QString>
 #include <functional>
 
-namespace spoolet {
+namespace vorlane::spoolet {
 
 class TrayIcon {
 public:
@@ -20,4 +20,4 @@ public:
     virtual void onActivated(Handler handler) = 0;
 };
 
-} // namespace spoolet
+} // namespace vorlane::spoolet

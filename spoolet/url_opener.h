@@ -3,7 +3,7 @@
 
 #include <QUrl>
 
-namespace spoolet {
+namespace vorlane::spoolet {
 
 class UrlOpener {
 public:
@@ -11,4 +11,4 @@ public:
     virtual void open(const QUrl& url) = 0; // failures are not reported
 };
 
-} // namespace spoolet
+} // namespace vorlane::spoolet

@@ -1,11 +1,11 @@
 // One check against a scripted spooler: the three texts on success and on each failure.
 #include "spoolet/check_printer.h"
+#include "spoolet/fakes/fake_spooler.h"
 #include "spoolet/status_texts.h"
-#include "spoolet/tests/fake_spooler.h"
 
 #include <gtest/gtest.h>
 
-namespace spoolet {
+namespace vorlane::spoolet {
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
@@ -14,7 +14,7 @@ struct Texts {
     QString result, printer, jobs;
 };
 
-Texts check(testing::FakeSpooler& spooler) {
+Texts check(fakes::FakeSpooler& spooler) {
     Texts t;
     t.result = CheckPrinter(spooler, t.printer, t.jobs);
     return t;
@@ -24,7 +24,7 @@ const PrinterRecord kIdle{0, QStringLiteral("Alpha"), QStringLiteral("Local Raw 
                           QStringLiteral("file:///dev/null")};
 
 TEST(CheckPrinter, IdlePrinterWithoutJobs) {
-    testing::FakeSpooler spooler;
+    fakes::FakeSpooler spooler;
     spooler.printerAnswer = kIdle;
     const Texts t = check(spooler);
     EXPECT_EQ(t.result, QStringLiteral("Etat de l'imprimante"));
@@ -38,7 +38,7 @@ TEST(CheckPrinter, IdlePrinterWithoutJobs) {
 }
 
 TEST(CheckPrinter, JobsInSpoolerOrder) {
-    testing::FakeSpooler spooler;
+    fakes::FakeSpooler spooler;
     PrinterRecord beta;
     beta.status = 0x1;
     beta.name = QStringLiteral("Beta");
@@ -88,7 +88,7 @@ TEST(CheckPrinter, FailuresLeaveTheirTexts) {
          QStringLiteral(" > EnumJobs Failed on second call! <  Error = 1283"), true},
     };
     for (const auto& c : cases) {
-        testing::FakeSpooler spooler;
+        fakes::FakeSpooler spooler;
         spooler.current = c.current;
         spooler.printerAnswer = c.printer;
         spooler.jobsAnswer = c.jobs;
@@ -100,4 +100,4 @@ TEST(CheckPrinter, FailuresLeaveTheirTexts) {
 }
 
 } // namespace
-} // namespace spoolet
+} // namespace vorlane::spoolet

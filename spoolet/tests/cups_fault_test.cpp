@@ -2,6 +2,7 @@
 // again while the timer runs, the default queue deleted, thousands of jobs.
 #include "spoolet/form1.h"
 #include "spoolet/status_texts.h"
+#include "spoolet/tests/controls.h"
 #include "spoolet/tests/cups_fixture.h"
 
 #include <QLineEdit>
@@ -25,7 +26,7 @@
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
-namespace spoolet {
+namespace vorlane::spoolet {
 namespace {
 
 const QString kOk = QStringLiteral("Etat de l'imprimante");
@@ -47,9 +48,9 @@ QString unreachable(const QString& name) {
 }
 
 void choose(Form1& form, const QString& name) {
-    const auto items = form.List1->findItems(name, Qt::MatchExactly);
+    const auto items = ui(form).List1->findItems(name, Qt::MatchExactly);
     ASSERT_EQ(items.size(), 1) << name.toStdString();
-    form.List1->setCurrentItem(items.front());
+    ui(form).List1->setCurrentItem(items.front());
     form.List1_Click();
 }
 
@@ -81,18 +82,19 @@ void printJobs(const std::string& folder, const std::string& queue, int count) {
 TEST_F(CupsTest, TheTimerRidesOutASchedulerStopAndRestartWithoutGrowingItsHeap) {
     Form1 form(profile, spooler, tray, opener);
     choose(form, QStringLiteral("Beta"));
-    ASSERT_TRUE(form.Timer1->isActive());
+    ASSERT_TRUE(ui(form).Timer1->isActive());
 
     // The running timer shows the error once cupsd is gone, the texts once it is back.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.Text1->text() == kOk; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ui(form).Text1->text() == kOk; }, 10000));
     scheduler->stop();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.Text1->text() == unreachable("Beta"); }, 10000));
-    EXPECT_EQ(form.Text2->toPlainText(), QString());
-    EXPECT_EQ(form.Text3->toPlainText(), QString());
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return ui(form).Text1->text() == unreachable("Beta"); }, 10000));
+    EXPECT_EQ(ui(form).Text2->toPlainText(), QString());
+    EXPECT_EQ(ui(form).Text3->toPlainText(), QString());
     scheduler->start();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.Text1->text() == kOk; }, 10000));
-    EXPECT_EQ(form.Text3->toPlainText().count(QStringLiteral("Job ID = ")), 2);
-    form.Timer1->stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ui(form).Text1->text() == kOk; }, 10000));
+    EXPECT_EQ(ui(form).Text3->toPlainText().count(QStringLiteral("Job ID = ")), 2);
+    ui(form).Timer1->stop();
 
     // The same ticks called directly, up and down twice. A leak of a CUPS
     // object (a response, a destination, a connection) costs at least a few
@@ -107,7 +109,7 @@ TEST_F(CupsTest, TheTimerRidesOutASchedulerStopAndRestartWithoutGrowingItsHeap) 
                 scheduler->stop();
             for (int i = 0; i < ticks; ++i)
                 form.Timer1_Timer();
-            ASSERT_EQ(form.Text1->text(), up ? kOk : unreachable("Beta"));
+            ASSERT_EQ(ui(form).Text1->text(), up ? kOk : unreachable("Beta"));
         }
         scheduler->start();
         form.Timer1_Timer();
@@ -119,8 +121,8 @@ TEST_F(CupsTest, TheTimerRidesOutASchedulerStopAndRestartWithoutGrowingItsHeap) 
     const std::size_t after = heapInUse();
     constexpr std::size_t kSlack = 96 * 1024;
     EXPECT_LT(after, before + kSlack) << "the heap grew by " << (after - before) << " bytes";
-    EXPECT_EQ(form.Text1->text(), kOk);
-    EXPECT_EQ(form.Text3->toPlainText().count(QStringLiteral("Job ID = ")), 2)
+    EXPECT_EQ(ui(form).Text1->text(), kOk);
+    EXPECT_EQ(ui(form).Text3->toPlainText().count(QStringLiteral("Job ID = ")), 2)
         << "held jobs survive every restart";
 }
 
@@ -129,7 +131,7 @@ TEST_F(CupsTest, AHungSchedulerGivesAnErrorLineAndTheTickReturns) {
                   QStringLiteral("Beta,cups,file:///dev/null"));
     Form1 form(profile, spooler, tray, opener);
     form.Timer1_Timer();
-    ASSERT_EQ(form.Text1->text(), kOk);
+    ASSERT_EQ(ui(form).Text1->text(), kOk);
 
     scheduler->freeze();
     struct Thaw {
@@ -138,14 +140,14 @@ TEST_F(CupsTest, AHungSchedulerGivesAnErrorLineAndTheTickReturns) {
     } thaw{scheduler};
     // It takes the connection but never answers: the time-outs end each call.
     form.Timer1_Timer();
-    EXPECT_EQ(form.Text1->text(), unreachable("Beta")) << "not a missing default";
-    EXPECT_EQ(form.Text2->toPlainText(), QString());
-    EXPECT_EQ(form.Text3->toPlainText(), QString());
+    EXPECT_EQ(ui(form).Text1->text(), unreachable("Beta")) << "not a missing default";
+    EXPECT_EQ(ui(form).Text2->toPlainText(), QString());
+    EXPECT_EQ(ui(form).Text3->toPlainText(), QString());
 
     scheduler->thaw();
     form.Timer1_Timer();
-    EXPECT_EQ(form.Text1->text(), kOk);
-    EXPECT_EQ(form.Text3->toPlainText().count(QStringLiteral("Job ID = ")), 2);
+    EXPECT_EQ(ui(form).Text1->text(), kOk);
+    EXPECT_EQ(ui(form).Text3->toPlainText().count(QStringLiteral("Job ID = ")), 2);
 }
 
 TEST_F(CupsTest, TheDefaultQueueDeletedUnderTheMonitor) {
@@ -154,30 +156,31 @@ TEST_F(CupsTest, TheDefaultQueueDeletedUnderTheMonitor) {
     choose(form, QStringLiteral("Gamma"));
     ASSERT_EQ(scheduler->defaultDestination(), "Gamma");
     form.Timer1_Timer();
-    ASSERT_EQ(form.Text1->text(), kOk);
+    ASSERT_EQ(ui(form).Text1->text(), kOk);
 
     ASSERT_EQ(scheduler->run({"lpadmin", "-x", "Gamma"}).exitCode, 0);
     form.Timer1_Timer();
     // lpoptions still names it, but no CUPS client takes it for the default any more.
     EXPECT_EQ(scheduler->defaultDestination(), "");
-    EXPECT_EQ(form.Text1->text(), kNoDefaultPrinter);
-    EXPECT_EQ(form.Text2->toPlainText(), QString());
-    EXPECT_EQ(form.Text3->toPlainText(), QString());
+    EXPECT_EQ(ui(form).Text1->text(), kNoDefaultPrinter);
+    EXPECT_EQ(ui(form).Text2->toPlainText(), QString());
+    EXPECT_EQ(ui(form).Text3->toPlainText(), QString());
 
     // The list is built once and still names it: choosing it writes nothing.
     form.show();
     choose(form, QStringLiteral("Gamma"));
     EXPECT_FALSE(form.isVisible());
-    EXPECT_TRUE(form.Timer1->isActive());
+    EXPECT_TRUE(ui(form).Timer1->isActive());
     form.Timer1_Timer();
-    EXPECT_EQ(form.Text1->text(), kNoDefaultPrinter);
+    EXPECT_EQ(ui(form).Text1->text(), kNoDefaultPrinter);
 
     // Another choice works as before.
     choose(form, QStringLiteral("Alpha"));
     EXPECT_EQ(scheduler->defaultDestination(), "Alpha");
     form.Timer1_Timer();
-    EXPECT_EQ(form.Text1->text(), kOk);
-    EXPECT_TRUE(form.Text2->toPlainText().contains(QStringLiteral("Nom de l imprimante = Alpha")));
+    EXPECT_EQ(ui(form).Text1->text(), kOk);
+    EXPECT_TRUE(
+        ui(form).Text2->toPlainText().contains(QStringLiteral("Nom de l imprimante = Alpha")));
 }
 
 TEST_F(CupsTest, AQueueOfFiveThousandJobsIsListedWhole) {
@@ -199,8 +202,8 @@ TEST_F(CupsTest, AQueueOfFiveThousandJobsIsListedWhole) {
     // The same through the window, which then still answers its events.
     form.show();
     form.Timer1_Timer();
-    EXPECT_EQ(form.Text1->text(), kOk);
-    EXPECT_EQ(form.Text3->toPlainText(), blocksFor(ids));
+    EXPECT_EQ(ui(form).Text1->text(), kOk);
+    EXPECT_EQ(ui(form).Text3->toPlainText(), blocksFor(ids));
     bool answered = false;
     QTimer::singleShot(0, &form, [&] { answered = true; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 10000));
@@ -208,4 +211,4 @@ TEST_F(CupsTest, AQueueOfFiveThousandJobsIsListedWhole) {
 }
 
 } // namespace
-} // namespace spoolet
+} // namespace vorlane::spoolet

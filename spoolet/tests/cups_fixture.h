@@ -3,14 +3,16 @@
 
 #include "spoolet/cups_profile_store.h"
 #include "spoolet/cups_spooler.h"
-#include "spoolet/tests/fake_ui.h"
+#include "spoolet/fakes/fake_profile_store.h"
+#include "spoolet/fakes/fake_tray_icon.h"
+#include "spoolet/fakes/fake_url_opener.h"
 #include "testing/cups_scheduler.h"
 
 #include <cups/cups.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 
-namespace spoolet {
+namespace vorlane::spoolet {
 
 using vorlane::testing::CupsScheduler;
 using vorlane::testing::ScopedEnvironment;
@@ -66,8 +68,8 @@ protected:
 
     CupsProfileStore profile;
     CupsSpooler spooler;
-    testing::FakeTrayIcon tray;
-    testing::FakeUrlOpener opener;
+    fakes::FakeTrayIcon tray;
+    fakes::FakeUrlOpener opener;
 };
 
-} // namespace spoolet
+} // namespace vorlane::spoolet

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace spoolet {
+namespace vorlane::spoolet {
 namespace {
 
 namespace ps = printer_status;
@@ -97,4 +97,4 @@ TEST(CupsMapping, DestinationFromDevice) {
 }
 
 } // namespace
-} // namespace spoolet
+} // namespace vorlane::spoolet

@@ -1,5 +1,6 @@
 // The CUPS profile and spooler, and Form1 on them, against a private cupsd.
 #include "spoolet/form1.h"
+#include "spoolet/tests/controls.h"
 #include "spoolet/tests/cups_fixture.h"
 
 #include <QLineEdit>
@@ -8,7 +9,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace spoolet {
+namespace vorlane::spoolet {
 namespace {
 
 TEST_F(CupsTest, PrinterPortsListsTheQueuesAndDeviceSetsTheUsersDefault) {
@@ -35,18 +36,18 @@ TEST_F(CupsTest, PrinterPortsListsTheQueuesAndDeviceSetsTheUsersDefault) {
 
 TEST_F(CupsTest, AChoiceInTheWindowSetsTheDefaultAndTheTickShowsTheDisabledQueue) {
     Form1 form(profile, spooler, tray, opener);
-    ASSERT_EQ(form.List1->count(), 2);
-    EXPECT_EQ(form.List1->item(0)->text(), QStringLiteral("Alpha"));
-    EXPECT_EQ(form.List1->item(1)->text(), QStringLiteral("Beta"));
+    ASSERT_EQ(ui(form).List1->count(), 2);
+    EXPECT_EQ(ui(form).List1->item(0)->text(), QStringLiteral("Alpha"));
+    EXPECT_EQ(ui(form).List1->item(1)->text(), QStringLiteral("Beta"));
 
-    form.List1->setCurrentRow(1);
+    ui(form).List1->setCurrentRow(1);
     form.List1_Click();
     EXPECT_EQ(scheduler->defaultDestination(), "Beta");
-    EXPECT_TRUE(form.Timer1->isActive());
+    EXPECT_TRUE(ui(form).Timer1->isActive());
 
     form.Timer1_Timer();
-    EXPECT_EQ(form.Text1->text(), QStringLiteral("Etat de l'imprimante"));
-    const QString printer = form.Text2->toPlainText();
+    EXPECT_EQ(ui(form).Text1->text(), QStringLiteral("Etat de l'imprimante"));
+    const QString printer = ui(form).Text2->toPlainText();
     EXPECT_TRUE(printer.startsWith(QStringLiteral("Printer Status = Pause  \n")))
         << printer.toStdString();
     EXPECT_TRUE(printer.contains(QStringLiteral("\nNom de l imprimante = Beta\n")));
@@ -57,7 +58,7 @@ TEST_F(CupsTest, AChoiceInTheWindowSetsTheDefaultAndTheTickShowsTheDisabledQueue
     const std::vector<int> ids = scheduler->jobIds("Beta");
     ASSERT_EQ(ids.size(), 2u);
     // Pending jobs of a stopped queue carry no reason: each reads as ready.
-    EXPECT_EQ(form.Text3->toPlainText(), blocksFor(ids));
+    EXPECT_EQ(ui(form).Text3->toPlainText(), blocksFor(ids));
 }
 
 TEST_F(CupsTest, AnIdleQueueWithoutJobs) {
@@ -79,8 +80,8 @@ TEST_F(CupsTest, NoDefaultAndUnknownQueues) {
 
     Form1 form(profile, spooler, tray, opener);
     form.Timer1_Timer();
-    EXPECT_EQ(form.Text1->text(), QStringLiteral("Aucune imprimante par défaut."));
-    EXPECT_EQ(form.Text2->toPlainText(), QString());
+    EXPECT_EQ(ui(form).Text1->text(), QStringLiteral("Aucune imprimante par défaut."));
+    EXPECT_EQ(ui(form).Text2->toPlainText(), QString());
 
     const PrinterAnswer missing = spooler.printer(QStringLiteral("Nope"));
     ASSERT_TRUE(std::holds_alternative<SpoolerFailure>(missing));
@@ -107,22 +108,23 @@ TEST_F(CupsTest, AStoppedSchedulerShowsAnErrorAndTheNextTickAfterARestartRecover
                   QStringLiteral("Beta,cups,file:///dev/null"));
     Form1 form(profile, spooler, tray, opener);
     form.Timer1_Timer();
-    ASSERT_EQ(form.Text1->text(), QStringLiteral("Etat de l'imprimante"));
+    ASSERT_EQ(ui(form).Text1->text(), QStringLiteral("Etat de l'imprimante"));
 
     scheduler->stop();
     form.Timer1_Timer();
-    EXPECT_EQ(form.Text1->text(), QStringLiteral("Cannot open printer Beta, Error: %1")
-                                      .arg(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE));
-    EXPECT_EQ(form.Text2->toPlainText(), QString());
-    EXPECT_EQ(form.Text3->toPlainText(), QString());
+    EXPECT_EQ(ui(form).Text1->text(), QStringLiteral("Cannot open printer Beta, Error: %1")
+                                          .arg(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE));
+    EXPECT_EQ(ui(form).Text2->toPlainText(), QString());
+    EXPECT_EQ(ui(form).Text3->toPlainText(), QString());
 
     scheduler->start();
     form.Timer1_Timer();
-    EXPECT_EQ(form.Text1->text(), QStringLiteral("Etat de l'imprimante"));
-    EXPECT_TRUE(form.Text2->toPlainText().contains(QStringLiteral("Nom de l imprimante = Beta")));
-    EXPECT_EQ(form.Text3->toPlainText().count(QStringLiteral("Job ID = ")), 2)
+    EXPECT_EQ(ui(form).Text1->text(), QStringLiteral("Etat de l'imprimante"));
+    EXPECT_TRUE(
+        ui(form).Text2->toPlainText().contains(QStringLiteral("Nom de l imprimante = Beta")));
+    EXPECT_EQ(ui(form).Text3->toPlainText().count(QStringLiteral("Job ID = ")), 2)
         << "held jobs survive the restart";
 }
 
 } // namespace
-} // namespace spoolet
+} // namespace vorlane::spoolet

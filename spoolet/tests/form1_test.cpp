@@ -1,10 +1,13 @@
 // Form1 with fake seams: start-up, selection, refresh, tray activations, close, about window.
 #include "common/program_icon.h"
+#include "spoolet/fakes/fake_profile_store.h"
+#include "spoolet/fakes/fake_spooler.h"
+#include "spoolet/fakes/fake_tray_icon.h"
+#include "spoolet/fakes/fake_url_opener.h"
 #include "spoolet/form1.h"
 #include "spoolet/form2.h"
 #include "spoolet/status_texts.h"
-#include "spoolet/tests/fake_spooler.h"
-#include "spoolet/tests/fake_ui.h"
+#include "spoolet/tests/controls.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -17,7 +20,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace spoolet {
+namespace vorlane::spoolet {
 namespace {
 
 using Activation = TrayIcon::Activation;
@@ -37,16 +40,16 @@ protected:
     }
 
     void clickEntry(Form1& form, const QString& name) {
-        const auto items = form.List1->findItems(name, Qt::MatchExactly);
+        const auto items = ui(form).List1->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1);
-        const QRect rect = form.List1->visualItemRect(items.front());
-        QTest::mouseClick(form.List1->viewport(), Qt::LeftButton, {}, rect.center());
+        const QRect rect = ui(form).List1->visualItemRect(items.front());
+        QTest::mouseClick(ui(form).List1->viewport(), Qt::LeftButton, {}, rect.center());
     }
 
-    testing::FakeProfileStore profile;
-    testing::FakeSpooler spooler;
-    testing::FakeTrayIcon tray;
-    testing::FakeUrlOpener opener;
+    fakes::FakeProfileStore profile;
+    fakes::FakeSpooler spooler;
+    fakes::FakeTrayIcon tray;
+    fakes::FakeUrlOpener opener;
 };
 
 TEST_F(Form1Test, StartsHiddenBehindItsIconWithTheListAndEmptyTexts) {
@@ -58,17 +61,17 @@ TEST_F(Form1Test, StartsHiddenBehindItsIconWithTheListAndEmptyTexts) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Spoolet."));
     EXPECT_EQ(form->size(), QSize(609, 287));
 
-    ASSERT_EQ(form->List1->count(), 5);
+    ASSERT_EQ(ui(*form).List1->count(), 5);
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(form->List1->item(i)->text(), QString(QChar(u'A' + i)));
-    EXPECT_EQ(form->List1->currentRow(), -1);
-    EXPECT_EQ(form->List1->toolTip(), QStringLiteral("Choisir une imprimante"));
+        EXPECT_EQ(ui(*form).List1->item(i)->text(), QString(QChar(u'A' + i)));
+    EXPECT_EQ(ui(*form).List1->currentRow(), -1);
+    EXPECT_EQ(ui(*form).List1->toolTip(), QStringLiteral("Choisir une imprimante"));
 
-    EXPECT_EQ(form->Text1->text(), QString());
-    EXPECT_EQ(form->Text2->toPlainText(), QString());
-    EXPECT_EQ(form->Text3->toPlainText(), QString());
-    EXPECT_FALSE(form->Timer1->isActive());
-    EXPECT_EQ(form->Timer1->interval(), 500);
+    EXPECT_EQ(ui(*form).Text1->text(), QString());
+    EXPECT_EQ(ui(*form).Text2->toPlainText(), QString());
+    EXPECT_EQ(ui(*form).Text3->toPlainText(), QString());
+    EXPECT_FALSE(ui(*form).Timer1->isActive());
+    EXPECT_EQ(ui(*form).Timer1->interval(), 500);
     EXPECT_EQ(spooler.defaultCalls, 0) << "no check before a selection";
 
     // The loader appends and returns the entry count.
@@ -87,7 +90,7 @@ TEST_F(Form1Test, ASelectionWritesTheDefaultNotifiesStartsTheTimerAndHides) {
     EXPECT_EQ(profile.writes[0].key, QStringLiteral("Device"));
     EXPECT_EQ(profile.writes[0].value, QStringLiteral("B,driver,port"));
     EXPECT_EQ(profile.notices, std::vector<QString>{QStringLiteral("windows")});
-    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_TRUE(ui(*form).Timer1->isActive());
     EXPECT_FALSE(form->isVisible());
 
     // The same choice again writes and notifies anew.
@@ -107,7 +110,7 @@ TEST_F(Form1Test, AnUnusableValueChangesNothingButHides) {
     }
     EXPECT_TRUE(profile.writes.empty());
     EXPECT_TRUE(profile.notices.empty());
-    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_FALSE(ui(*form).Timer1->isActive());
 }
 
 TEST_F(Form1Test, EachTickRewritesTheThreeBoxes) {
@@ -119,23 +122,23 @@ TEST_F(Form1Test, EachTickRewritesTheThreeBoxes) {
     spooler.jobsAnswer = std::vector<JobRecord>{{5, 1, 0x8, std::nullopt}};
 
     form->Timer1_Timer();
-    EXPECT_EQ(form->Text1->text(), QStringLiteral("Etat de l'imprimante"));
-    EXPECT_EQ(form->Text2->toPlainText(),
+    EXPECT_EQ(ui(*form).Text1->text(), QStringLiteral("Etat de l'imprimante"));
+    EXPECT_EQ(ui(*form).Text2->toPlainText(),
               QStringLiteral("Etat de l'imprimante = prêt\nNom de l imprimante = Alpha\nNom du "
                              "driver d imprimante =  \nip ou nom de l imrimante = "
                              "file:///dev/null\n"));
-    EXPECT_EQ(form->Text3->toPlainText(),
+    EXPECT_EQ(ui(*form).Text3->toPlainText(),
               QStringLiteral("Job ID = 5\nTotal Pages = 1\nSpooler  \n"));
 
     spooler.jobsAnswer = std::vector<JobRecord>{};
     form->Timer1_Timer();
-    EXPECT_EQ(form->Text3->toPlainText(), QStringLiteral("Pas de travail(s) impression!"));
+    EXPECT_EQ(ui(*form).Text3->toPlainText(), QStringLiteral("Pas de travail(s) impression!"));
 
     spooler.current = {QStringLiteral("Alpha"), 1283};
     form->Timer1_Timer();
-    EXPECT_EQ(form->Text1->text(), QStringLiteral("Cannot open printer Alpha, Error: 1283"));
-    EXPECT_EQ(form->Text2->toPlainText(), QString());
-    EXPECT_EQ(form->Text3->toPlainText(), QString());
+    EXPECT_EQ(ui(*form).Text1->text(), QStringLiteral("Cannot open printer Alpha, Error: 1283"));
+    EXPECT_EQ(ui(*form).Text2->toPlainText(), QString());
+    EXPECT_EQ(ui(*form).Text3->toPlainText(), QString());
 }
 
 TEST_F(Form1Test, TheTimerDrivesTheRefreshEveryHalfSecond) {
@@ -143,7 +146,7 @@ TEST_F(Form1Test, TheTimerDrivesTheRefreshEveryHalfSecond) {
     form->show();
     clickEntry(*form, QStringLiteral("A"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return spooler.defaultCalls >= 2; }, 5000));
-    EXPECT_EQ(form->Text1->text(), QStringLiteral("Etat de l'imprimante"));
+    EXPECT_EQ(ui(*form).Text1->text(), QStringLiteral("Etat de l'imprimante"));
 }
 
 TEST_F(Form1Test, OnlyTheRightButtonPressShowsTheWindow) {
@@ -158,7 +161,7 @@ TEST_F(Form1Test, OnlyTheRightButtonPressShowsTheWindow) {
     tray.activate(Activation::Context);
     tray.activate(Activation::Trigger);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->List1->count(), 5) << "the list is built once";
+    EXPECT_EQ(ui(*form).List1->count(), 5) << "the list is built once";
 }
 
 // Two icons look the same when their small images have the same pixels.
@@ -190,19 +193,19 @@ TEST_F(Form1Test, ClosingRemovesTheIconAndStopsTheRefresh) {
     const auto form = make();
     form->show();
     clickEntry(*form, QStringLiteral("B"));
-    ASSERT_TRUE(form->Timer1->isActive());
+    ASSERT_TRUE(ui(*form).Timer1->isActive());
     form->show();
     form->close();
     EXPECT_EQ(tray.removes, 1);
     EXPECT_FALSE(tray.shown);
-    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_FALSE(ui(*form).Timer1->isActive());
     EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(Form1Test, EmptyPrinterListStillShowsAndCloses) {
     profile.keys.clear();
     const auto form = make();
-    EXPECT_EQ(form->List1->count(), 0);
+    EXPECT_EQ(ui(*form).List1->count(), 0);
     tray.activate(Activation::Context);
     EXPECT_TRUE(form->isVisible());
     form->close();
@@ -223,19 +226,19 @@ TEST_F(Form1Test, TheListsMenuOpensTheAboutWindowWhoseButtonOpensTheWebPage) {
         menu->actions().front()->trigger();
         menu->close();
     });
-    emit form->List1->customContextMenuRequested(QPoint(5, 5));
+    emit ui(*form).List1->customContextMenuRequested(QPoint(5, 5));
     ASSERT_TRUE(picked);
     Form2& about = form->about();
     EXPECT_TRUE(about.isVisible());
     EXPECT_EQ(about.windowTitle(), QStringLiteral("Bonjour"));
-    EXPECT_EQ(about.Label5->text(), QStringLiteral("\" Spoolet \" "));
-    EXPECT_EQ(about.Label4->text(), QStringLiteral("par"));
+    EXPECT_EQ(ui(about).Label5->text(), QStringLiteral("\" Spoolet \" "));
+    EXPECT_EQ(ui(about).Label4->text(), QStringLiteral("par"));
 
-    QTest::mouseClick(about.label, Qt::LeftButton);
+    QTest::mouseClick(ui(about).label, Qt::LeftButton);
     ASSERT_EQ(opener.opened.size(), 1u);
-    EXPECT_EQ(opener.opened[0], QUrl(about.label->text() + QStringLiteral("/")));
+    EXPECT_EQ(opener.opened[0], QUrl(ui(about).label->text() + QStringLiteral("/")));
     EXPECT_TRUE(about.isVisible()) << "the about window stays open";
 }
 
 } // namespace
-} // namespace spoolet
+} // namespace vorlane::spoolet

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace spoolet {
+namespace vorlane::spoolet {
 namespace {
 
 const QChar NUL(u'\0');
@@ -91,4 +91,4 @@ TEST(ValueBuffer, ValueNulThenBlanks) {
 }
 
 } // namespace
-} // namespace spoolet
+} // namespace vorlane::spoolet

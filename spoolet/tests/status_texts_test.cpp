@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace spoolet {
+namespace vorlane::spoolet {
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
@@ -116,4 +116,4 @@ TEST(Blocks, ManyJobsAreAllListed) {
 }
 
 } // namespace
-} // namespace spoolet
+} // namespace vorlane::spoolet

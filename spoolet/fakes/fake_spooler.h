@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace spoolet::testing {
+namespace vorlane::spoolet::fakes {
 
 class FakeSpooler final : public Spooler {
 public:
@@ -30,4 +30,4 @@ public:
     std::vector<QString> jobsAsked;
 };
 
-} // namespace spoolet::testing
+} // namespace vorlane::spoolet::fakes

@@ -1,15 +1,14 @@
-// Fakes of the profile, tray and browser seams for window tests: recorded calls.
+// A profile store for tests: key lists and values from a script, writes and change notices
+// recorded.
 #pragma once
 
 #include "spoolet/profile_store.h"
-#include "spoolet/tray_icon.h"
-#include "spoolet/url_opener.h"
 
 #include <map>
 #include <utility>
 #include <vector>
 
-namespace spoolet::testing {
+namespace vorlane::spoolet::fakes {
 
 class FakeProfileStore final : public ProfileStore {
 public:
@@ -40,38 +39,4 @@ public:
     std::vector<QString> notices;
 };
 
-class FakeTrayIcon final : public TrayIcon {
-public:
-    bool available() const override { return trayAvailable; }
-    void add(const QIcon& icon, const QString& tip) override {
-        ++adds;
-        shown = true;
-        this->tip = tip;
-        this->icon = icon;
-    }
-    void remove() override {
-        ++removes;
-        shown = false;
-    }
-    void onActivated(Handler h) override { handler = std::move(h); }
-    void activate(Activation a) {
-        if (handler)
-            handler(a);
-    }
-
-    bool trayAvailable = true;
-    bool shown = false;
-    QIcon icon;
-    int adds = 0;
-    int removes = 0;
-    QString tip;
-    Handler handler;
-};
-
-class FakeUrlOpener final : public UrlOpener {
-public:
-    void open(const QUrl& url) override { opened.push_back(url); }
-    std::vector<QUrl> opened;
-};
-
-} // namespace spoolet::testing
+} // namespace vorlane::spoolet::fakes
