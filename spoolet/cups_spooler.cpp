@@ -126,7 +126,7 @@ PrinterAnswer CupsSpooler::printer(const QString& name) {
             reasons = keywordsOf(attr);
     }
     if (deviceUri || printerUri)
-        record.port = withoutCredentials(deviceUri ? *deviceUri : *printerUri);
+        record.port = deviceUri ? *deviceUri : *printerUri;
     record.status = printerStatusFlags(state, reasons);
     return record;
 }

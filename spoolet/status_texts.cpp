@@ -1,6 +1,7 @@
 // Printer and job status texts, in the order the flags are tested.
 #include "spoolet/status_texts.h"
 
+#include "spoolet/cups_mapping.h"
 #include "spoolet/status_flags.h"
 
 #include <array>
@@ -113,11 +114,16 @@ QString StatusStringFromPointer(const QString& text) {
 }
 
 QString printerBlock(const PrinterRecord& printer) {
+    // Whatever the spooler hands out, a password in the port never reaches the
+    // window; it is cut out before the field is cut to length, so that no
+    // part of it is left behind.
+    std::optional<QString> port = printer.port;
+    if (port)
+        port = withoutCredentials(*port);
     return PrinterStatusText(printer.status) + QStringLiteral("Nom de l imprimante = ") +
            StringFromPointer(printer.name) + kCrLf +
            QStringLiteral("Nom du driver d imprimante = ") + StringFromPointer(printer.driver) +
-           kCrLf + QStringLiteral("ip ou nom de l imrimante = ") + StringFromPointer(printer.port) +
-           kCrLf;
+           kCrLf + QStringLiteral("ip ou nom de l imrimante = ") + StringFromPointer(port) + kCrLf;
 }
 
 QString jobBlocks(const std::vector<JobRecord>& jobs) {

@@ -40,7 +40,7 @@ QString StringFromPointer(const std::optional<QString>& text);
 // A job's status string, up to its first NUL, at most 511 characters.
 QString StatusStringFromPointer(const QString& text);
 
-// The printer block shown in Text2.
+// The printer block shown in Text2; the port without user name and password.
 QString printerBlock(const PrinterRecord& printer);
 
 // The job blocks shown in Text3, or the empty-queue text.

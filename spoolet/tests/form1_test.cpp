@@ -141,6 +141,35 @@ TEST_F(Form1Test, EachTickRewritesTheThreeBoxes) {
     EXPECT_EQ(ui(*form).Text3->toPlainText(), QString());
 }
 
+TEST_F(Form1Test, CredentialsInTheDeviceUriNeverReachTheWindow) {
+    const auto form = make();
+    const QString longUser(300, u'u');
+    const struct {
+        QString uri, shown;
+    } cases[] = {
+        {QStringLiteral("ipp://user:secret@host/ipp/print"),
+         QStringLiteral("ipp://host/ipp/print")},
+        {QStringLiteral("ipps://secret@host:631/printers/Q?x=1"),
+         QStringLiteral("ipps://host:631/printers/Q?x=1")},
+        // Longer than the field's 256 characters: no part of it survives the cut.
+        {QStringLiteral("smb://") + longUser + QStringLiteral(":secret@server/share"),
+         QStringLiteral("smb://server/share")},
+    };
+    for (const auto& c : cases) {
+        PrinterRecord record;
+        record.name = QStringLiteral("Alpha");
+        record.port = c.uri;
+        spooler.printerAnswer = record;
+        form->Timer1_Timer();
+        const QString printer = ui(*form).Text2->toPlainText();
+        EXPECT_TRUE(printer.endsWith(QStringLiteral("\nip ou nom de l imrimante = ") + c.shown +
+                                     QStringLiteral("\n")))
+            << printer.toStdString();
+        EXPECT_FALSE(printer.contains(QStringLiteral("secret"))) << c.uri.toStdString();
+        EXPECT_FALSE(printer.contains(QStringLiteral("uuu"))) << c.uri.toStdString();
+    }
+}
+
 TEST_F(Form1Test, TheTimerDrivesTheRefreshEveryHalfSecond) {
     const auto form = make();
     form->show();
