@@ -44,7 +44,10 @@ public:
     }
 
     vorlane::testing::CommandResult run(const char* program, const std::string& displayEnv) const {
-        return vorlane::testing::runCommand({(path_ / program).string()}, {displayEnv},
+        // An empty WAYLAND_DISPLAY: a run on a test's X server never reaches
+        // the compositor of the session the tests were started from.
+        return vorlane::testing::runCommand({(path_ / program).string()},
+                                            {displayEnv, "WAYLAND_DISPLAY="},
                                             std::chrono::seconds(30));
     }
     void write(const char* file, const std::string& content) const {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 using namespace vorlane::testing;
 using vorlane::resolution::testing::ProgramsFolder;
@@ -96,6 +97,18 @@ TEST_F(OnSway, ASizeNoScreenHasIsRefused) {
     const auto r = runIn(programs, "lumoset", env(sway));
     EXPECT_EQ(r.exitCode, 3) << r.err;
     EXPECT_NE(r.err.find("1234 x 567"), std::string::npos) << r.err;
+    EXPECT_EQ(swayOutput(sway), (Size{1280, 1024, 1}));
+}
+
+TEST_F(OnSway, ACompositorThatStopsAnsweringEndsTheRunWithoutAChange) {
+    SwaySession sway({.width = 1280, .height = 1024, .scale = 1, .extraConfig = {}});
+    programs.write("fResol.ini", "[Resolution]\nX=1024\nY=768\n");
+    ASSERT_EQ(kill(sway.pid(), SIGSTOP), 0);
+    const auto r = runIn(programs, "lumoset", env(sway));
+    ASSERT_EQ(kill(sway.pid(), SIGCONT), 0);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("WAYLAND_DISPLAY"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(programs.path() / "fResolution.txt"));
     EXPECT_EQ(swayOutput(sway), (Size{1280, 1024, 1}));
 }
 
