@@ -1,5 +1,6 @@
 // Handing the message to sendmail: started without a shell, fed through a
-// socket, bounded in time, always reaped.
+// socket, waited for through a process descriptor, bounded in time, always
+// reaped.
 #include "sendora/sendmail_transport.h"
 
 #include "posix/regular_file.h"
@@ -7,14 +8,21 @@
 #include "sendora/block_output_stream.h"
 #include "sendora/mime_message.h"
 
+#include <QByteArray>
 #include <QFile>
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -88,10 +96,76 @@ bool writeMessage(GMimeMessage* message, int fd) {
     return ok;
 }
 
+// A descriptor that becomes readable when the process ends. Called through
+// syscall(): the C library's own declaration is not usable from C++ on every
+// system the suite builds on.
+int openProcessFd(pid_t pid) {
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+}
+
+// Waits until the program has exited and the writer is done, or until the
+// deadline. Returns false at the deadline; `exited` tells whether the program
+// was reaped, with its status in `status`.
+bool waitForBoth(pid_t pid, int pidFd, int writerDone, Clock::time_point deadline, bool& exited,
+                 int& status) {
+    bool writing = true;
+    while (!exited || writing) {
+        pollfd fds[2] = {{exited ? -1 : pidFd, POLLIN, 0}, {writing ? writerDone : -1, POLLIN, 0}};
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        const int ready = ::poll(fds, 2, static_cast<int>(std::min<long long>(left, 60'000)));
+        if (ready < 0 && errno != EINTR)
+            return false;
+        if (ready <= 0)
+            continue;
+        if (fds[0].revents != 0) {
+            const pid_t r = ::waitpid(pid, &status, WNOHANG);
+            exited = r == pid || (r < 0 && errno != EINTR);
+        }
+        if (fds[1].revents != 0)
+            writing = false;
+    }
+    return true;
+}
+
+// Where a program name leads: the path itself when it holds a slash, else the
+// first match on PATH, as posix_spawnp looks it up.
+MailServiceState programState(const QByteArray& program) {
+    const auto stateOf = [](const QByteArray& path) {
+        struct stat info {};
+        if (::stat(path.constData(), &info) != 0)
+            return MailServiceState::Missing;
+        if (S_ISREG(info.st_mode) && ::access(path.constData(), X_OK) == 0)
+            return MailServiceState::Present;
+        return MailServiceState::NotExecutable;
+    };
+    if (program.isEmpty())
+        return MailServiceState::Missing;
+    if (program.contains('/'))
+        return stateOf(program);
+    const char* pathVariable = ::getenv("PATH");
+    const QByteArray searched = pathVariable ? QByteArray(pathVariable) : "/bin:/usr/bin";
+    MailServiceState found = MailServiceState::Missing;
+    for (const QByteArray& folder : searched.split(':')) {
+        const auto state = stateOf((folder.isEmpty() ? QByteArray(".") : folder) + '/' + program);
+        if (state == MailServiceState::Present)
+            return state;
+        if (state == MailServiceState::NotExecutable)
+            found = state;
+    }
+    return found;
+}
+
 } // namespace
 
 SendmailTransport::SendmailTransport(QString program, std::chrono::milliseconds limit)
     : program_(std::move(program)), limit_(limit) {}
+
+MailServiceState SendmailTransport::state() const {
+    return programState(QFile::encodeName(program_));
+}
 
 bool SendmailTransport::send(const OutgoingMail& mail) {
     const auto deadline = Clock::now() + limit_;
@@ -115,39 +189,34 @@ bool SendmailTransport::send(const OutgoingMail& mail) {
         return false;
     UniqueFd ours(sockets[0]);
     UniqueFd theirs(sockets[1]);
+    UniqueFd writerDone(::eventfd(0, EFD_CLOEXEC));
+    if (writerDone.get() < 0)
+        return false;
 
-    std::vector<std::string> argv{program_.toLocal8Bit().toStdString(), "-i", "--"};
+    std::vector<std::string> argv{QFile::encodeName(program_).toStdString(), "-i", "--"};
     for (const QString& address : mail.addresses)
         argv.push_back(address.toUtf8().toStdString());
     const pid_t pid = startProgram(argv, theirs.get());
     theirs.reset();
     if (pid < 0)
         return false;
+    const UniqueFd pidFd(openProcessFd(pid));
 
-    std::atomic<bool> writing{true};
     bool written = false;
     std::thread writer([&] {
         written = writeMessage(message.get(), ours.get());
-        writing = false;
+        const std::uint64_t one = 1;
+        while (::write(writerDone.get(), &one, sizeof one) < 0 && errno == EINTR) {
+        }
     });
 
     int status = -1; // stays a failure unless waitpid reports our child
     bool exited = false;
-    bool timedOut = false;
-    while (!exited || writing) {
-        if (!exited) {
-            const pid_t r = ::waitpid(pid, &status, WNOHANG);
-            exited = r == pid || (r < 0 && errno != EINTR);
-        }
-        if (exited && !writing)
-            break;
-        if (Clock::now() >= deadline) {
-            timedOut = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    if (timedOut) {
+    const bool inTime = pidFd.get() >= 0 &&
+                        waitForBoth(pid, pidFd.get(), writerDone.get(), deadline, exited, status);
+    if (!inTime) {
+        // The program's whole group goes: whatever it started holds the
+        // socket too and would keep the writer blocked.
         ::kill(-pid, SIGKILL);
         ::kill(pid, SIGKILL);
         // Wakes a write blocked on a reader that never reads.
@@ -158,7 +227,7 @@ bool SendmailTransport::send(const OutgoingMail& mail) {
         }
     }
     writer.join();
-    if (timedOut || !written)
+    if (!inTime || !written)
         return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

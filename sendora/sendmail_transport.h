@@ -20,6 +20,10 @@ public:
     // limit; a missing or unreadable attachment fails before anything starts.
     bool send(const OutgoingMail& mail) override;
 
+    // Missing when the program is not at its path (or, for a bare name, on
+    // PATH); NotExecutable when what is there is not a file that may run.
+    MailServiceState state() const override;
+
 private:
     QString program_;
     std::chrono::milliseconds limit_;

@@ -2,6 +2,7 @@
 // mailbox, read back and parsed with GMime; and the failure paths.
 #include "sendora/mime_message.h"
 #include "sendora/sendmail_transport.h"
+#include "testing/child_process.h"
 #include "testing/local_mta.h"
 
 #include <QByteArray>
@@ -261,6 +262,55 @@ TEST_F(SendmailTransportTest, HangingProgramIsKilledAtTheLimit) {
     const pid_t pid = f.readAll().trimmed().toInt();
     ASSERT_GT(pid, 0);
     EXPECT_NE(kill(pid, 0), 0) << "the hanging program was left running (or unreaped)";
+}
+
+// True once the process has ended (a zombie waiting for its new parent
+// counts as ended).
+bool processGone(pid_t pid) {
+    if (::kill(pid, 0) != 0)
+        return true;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray fields = stat.readAll();
+    const qsizetype close = fields.lastIndexOf(')');
+    return close >= 0 && fields.mid(close + 2, 1) == "Z";
+}
+
+TEST_F(SendmailTransportTest, AtTheLimitWhatTheProgramStartedStopsToo) {
+    const QString childFile = dir.filePath(QStringLiteral("child"));
+    // Leaves a child running in the background, then hangs itself.
+    const QString program =
+        script(QStringLiteral("forks"),
+               "sleep 600 &\necho $! > '" + childFile.toLocal8Bit() + "'\nexec sleep 600");
+    ASSERT_FALSE(
+        SendmailTransport(program, 1s)
+            .send({{QStringLiteral("a@x.fr")}, QStringLiteral("s"), QStringLiteral("b"), {}}));
+    QFile f(childFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the stand-in never started its child";
+    const pid_t child = f.readAll().trimmed().toInt();
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(vorlane::testing::waitUntil([&] { return processGone(child); }, 20s))
+        << "the program's background child outlived the limit";
+    if (!processGone(child))
+        ::kill(child, SIGKILL);
+}
+
+TEST_F(SendmailTransportTest, StateNamesAMissingOrUnusableProgram) {
+    using vorlane::sendora::MailServiceState;
+    const struct {
+        QString program;
+        MailServiceState expected;
+    } cases[] = {
+        {script(QStringLiteral("works"), "cat > /dev/null"), MailServiceState::Present},
+        {QStringLiteral("sh"), MailServiceState::Present},
+        {dir.filePath(QStringLiteral("no-such-sendmail")), MailServiceState::Missing},
+        {QStringLiteral("vl-no-such-sendmail"), MailServiceState::Missing},
+        {file(QStringLiteral("plain"), "#!/bin/sh\nexit 0\n"), MailServiceState::NotExecutable},
+        {dir.path(), MailServiceState::NotExecutable},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SendmailTransport(c.program, 20s).state(), c.expected) << c.program.toStdString();
 }
 
 TEST_F(SendmailTransportTest, LargeAttachmentIsStreamedNotLoaded) {
