@@ -8,14 +8,17 @@
 #include "sendora/blanks.h"
 #include "sendora/send_checks.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QtConcurrent/QtConcurrentRun>
 #include <exception>
+#include <limits>
 #include <utility>
 
 namespace vorlane::sendora {
@@ -35,15 +38,6 @@ const QColor kDarkBlue(0x00, 0x00, 0x80);
 const QColor kBlue(0x00, 0x00, 0xff);
 const QColor kGrey(0x80, 0x80, 0x80);
 
-// Shows a wait cursor while the transport has the message.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 Frm000::Frm000(MessageBox& messageBox, FileDialog& fileDialog, MailTransport& transport,
@@ -58,7 +52,13 @@ Frm000::Frm000(MessageBox& messageBox, FileDialog& fileDialog, MailTransport& tr
     small.setPixelSize(11);
     setFont(small);
     buildControls();
+    connect(&send_, &QFutureWatcher<SendOutcome>::finished, this, &Frm000::Cmd_Send_Done);
     Form_Load();
+}
+
+Frm000::~Frm000() {
+    if (sending_)
+        send_.waitForFinished();
 }
 
 void Frm000::buildControls() {
@@ -102,6 +102,9 @@ void Frm000::buildControls() {
     addLabel("Label4", QStringLiteral("Séparer les destinataires par un point virgule !"), 270,
              3060, 5235, 225, false, kDarkBlue, false);
     sDestinataires = addTextBox(this, "sDestinataires", 270, 3450, 6255, 315);
+    // The whole request file goes in, however long: a line edit would
+    // otherwise cut it at 32 767 characters without a word.
+    sDestinataires->setMaxLength(std::numeric_limits<int>::max());
     addLine("Line2", 150, 4020, 10140);
     addLabel("Label5", QStringLiteral("Sujet:"), 270, 4170, 600, 240, true, kDefaultText, false);
     sSujet = addTextBox(this, "sSujet", 270, 4470, 6285, 315);
@@ -228,24 +231,73 @@ bool Frm000::ChargeDestinataires() {
 }
 
 void Frm000::Cmd_Nouveau_Click() {
+    if (sending_)
+        return;
     ViderChamps();
 }
 
 void Frm000::Cmd_Send_Click() {
+    if (sending_)
+        return;
     const MailFields fields = trimFields({sEmetteur->text(), sDestinataires->text(), sSujet->text(),
                                           sMessage->toPlainText(), sPiece->text()});
     if (const auto failure = firstFailingCheck(fields)) {
         messageBox_.show(*failure, kTitreErreur, MessageBox::Icon::Stop);
         return;
     }
-    bool sent = false;
-    runStep([&] {
-        WaitCursor wait;
-        sent = EnvoiMail(transport_, fields.sender, fields.recipients, fields.subject, fields.body,
-                         fields.attachment);
-    });
-    if (!sent)
-        messageBox_.show(kEchecEnvoi, kTitreErreur, MessageBox::Icon::Stop);
+    startSend(fields);
+}
+
+// The hand-over runs on a worker thread; the window stays responsive, takes
+// no input, and learns the outcome in Cmd_Send_Done.
+void Frm000::startSend(const MailFields& fields) {
+    setSending(true);
+    MailTransport* transport = &transport_;
+    send_.setFuture(QtConcurrent::run([transport, fields] {
+        SendOutcome outcome;
+        runStep([&] {
+            outcome.sent = EnvoiMail(*transport, fields.sender, fields.recipients, fields.subject,
+                                     fields.body, fields.attachment);
+        });
+        if (!outcome.sent)
+            runStep([&] { outcome.service = transport->state(); });
+        return outcome;
+    }));
+}
+
+void Frm000::Cmd_Send_Done() {
+    SendOutcome outcome;
+    runStep([&] { outcome = send_.result(); });
+    setSending(false);
+    if (!outcome.sent)
+        messageBox_.show(sendFailureMessage(outcome.service), kTitreErreur, MessageBox::Icon::Stop);
+    if (closeAfterSend_)
+        close();
+}
+
+void Frm000::setSending(bool sending) {
+    sending_ = sending;
+    if (sending) {
+        focusBeforeSend_ = QApplication::focusWidget();
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    } else {
+        QGuiApplication::restoreOverrideCursor();
+    }
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{sEmetteur, sDestinataires, sSujet, sMessage, sPiece,
+                                         Cmd_Send, Cmd_Nouveau, Cmd_parcourir})
+        control->setEnabled(!sending);
+    if (!sending && focusBeforeSend_)
+        focusBeforeSend_->setFocus();
+}
+
+void Frm000::closeEvent(QCloseEvent* event) {
+    if (sending_) {
+        closeAfterSend_ = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 QString Frm000::ChoisirFichier(const QString& title) {
@@ -258,6 +310,8 @@ QString Frm000::ChoisirFichier(const QString& title) {
 }
 
 void Frm000::Cmd_parcourir_Click() {
+    if (sending_)
+        return;
     const QString chosen = trimBlanks(ChoisirFichier(QStringLiteral("Ouvrir")));
     sPiece->setText(chosen);
 }

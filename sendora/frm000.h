@@ -6,7 +6,10 @@
 #include "common/message_box.h"
 #include "sendora/file_dialog.h"
 #include "sendora/mail_transport.h"
+#include "sendora/send_checks.h"
 
+#include <QFutureWatcher>
+#include <QPointer>
 #include <QWidget>
 
 class QFrame;
@@ -25,6 +28,10 @@ public:
     Frm000(MessageBox& messageBox, FileDialog& fileDialog, MailTransport& transport, Places places,
            QWidget* parent = nullptr);
 
+    // Waits for a send still under way: the message is never left half
+    // written.
+    ~Frm000() override;
+
     // The text read from the request file at start-up.
     const QString& TexteEmail() const { return TexteEmail_; }
 
@@ -32,11 +39,24 @@ public:
     void Cmd_Nouveau_Click();
     void Cmd_parcourir_Click();
 
+protected:
+    // While a message is being handed over, closing waits for the outcome:
+    // the window closes once it is shown.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    struct SendOutcome {
+        bool sent = false;
+        MailServiceState service = MailServiceState::Present;
+    };
+
     void Form_Load();
     void ViderChamps();
     bool ChargeDestinataires();
     QString ChoisirFichier(const QString& title);
+    void startSend(const MailFields& fields);
+    void Cmd_Send_Done();
+    void setSending(bool sending);
 
     void buildControls();
     QLabel* addLabel(const char* name, const QString& text, double left, double top, double width,
@@ -51,6 +71,11 @@ private:
     FileDialog& fileDialog_;
     MailTransport& transport_;
     const Places places_;
+
+    QFutureWatcher<SendOutcome> send_;
+    bool sending_ = false;
+    bool closeAfterSend_ = false;
+    QPointer<QWidget> focusBeforeSend_;
 
     QString TexteEmail_;
     QLineEdit* sEmetteur = nullptr;

@@ -25,4 +25,16 @@ std::optional<QString> firstFailingCheck(const MailFields& trimmed) {
     return std::nullopt;
 }
 
+QString sendFailureMessage(MailServiceState service) {
+    switch (service) {
+    case MailServiceState::Missing:
+        return kEchecEnvoi + QLatin1Char('\n') + kPasDeSendmail;
+    case MailServiceState::NotExecutable:
+        return kEchecEnvoi + QLatin1Char('\n') + kSendmailNonExecutable;
+    case MailServiceState::Present:
+        break;
+    }
+    return kEchecEnvoi;
+}
+
 } // namespace vorlane::sendora

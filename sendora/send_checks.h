@@ -1,6 +1,8 @@
 // The checks that the send button runs, in their order, and their messages.
 #pragma once
 
+#include "sendora/mail_transport.h"
+
 #include <QString>
 #include <optional>
 
@@ -25,6 +27,10 @@ inline const QString kDestinataireIncorrect =
     QStringLiteral("L'adresse email de l'un des destinataire(s) est incorrecte !");
 inline const QString kEchecEnvoi =
     QStringLiteral("Une erreur est survenue lors de l'envoit du message !");
+inline const QString kPasDeSendmail =
+    QStringLiteral("Aucun programme d'envoi de courrier (sendmail) n'est installé.");
+inline const QString kSendmailNonExecutable =
+    QStringLiteral("Le programme d'envoi de courrier (sendmail) ne peut pas être lancé.");
 
 // Every field with its U+0020 blanks removed at both ends.
 MailFields trimFields(const MailFields& fields);
@@ -32,5 +38,9 @@ MailFields trimFields(const MailFields& fields);
 // The message of the first failing check on trimmed fields, or nothing when
 // the message may go to the mail transport.
 std::optional<QString> firstFailingCheck(const MailFields& trimmed);
+
+// The box text after a failed send: kEchecEnvoi, with a second line naming
+// the cause when the mail service is not there.
+QString sendFailureMessage(MailServiceState service);
 
 } // namespace vorlane::sendora

@@ -4,6 +4,7 @@
 #include "sendora/send_checks.h"
 #include "common/fakes/recording_message_box.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -12,22 +13,53 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <condition_variable>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
 
 using vorlane::testing::RecordingMessageBox;
 
+// Records what it is given. While `hold` is set, each send waits until
+// release() (at most 30 s, so that a window that blocks on it fails the
+// test instead of hanging it).
 class RecordingTransport final : public vorlane::sendora::MailTransport {
 public:
     bool send(const vorlane::sendora::OutgoingMail& mail) override {
+        std::unique_lock lock(mutex_);
         sent.push_back(mail);
+        inside_ = true;
+        changed_.wait_for(lock, std::chrono::seconds(30), [&] { return !hold; });
+        inside_ = false;
         return answer;
     }
+    vorlane::sendora::MailServiceState state() const override { return service; }
+
+    bool inside() {
+        std::lock_guard lock(mutex_);
+        return inside_;
+    }
+    void release() {
+        {
+            std::lock_guard lock(mutex_);
+            hold = false;
+        }
+        changed_.notify_all();
+    }
+
     std::vector<vorlane::sendora::OutgoingMail> sent;
     bool answer = true;
+    bool hold = false;
+    vorlane::sendora::MailServiceState service = vorlane::sendora::MailServiceState::Present;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool inside_ = false;
 };
 
 class ScriptedFileDialog final : public vorlane::sendora::FileDialog {
@@ -73,6 +105,12 @@ protected:
         line("sSujet")->setText(subject);
         message()->setPlainText(body);
         line("sPiece")->setText(attachment);
+    }
+    // Presses "&Envoyer" and waits until the hand-over, if one started, is over.
+    void send() {
+        QTest::mouseClick(control<QPushButton>("Cmd_Send"), Qt::LeftButton);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return control<QPushButton>("Cmd_Send")->isEnabled(); }, 60'000));
     }
     QStringList shownTexts() const {
         QStringList texts;
@@ -196,7 +234,7 @@ TEST_F(Frm000Test, EachCheckShowsItsOwnMessageAndNothingGoesOut) {
     for (const auto& c : cases) {
         box.calls.clear();
         fill(c.sender, c.recipients, c.subject, c.body);
-        QTest::mouseClick(control<QPushButton>("Cmd_Send"), Qt::LeftButton);
+        send();
         EXPECT_EQ(shownTexts(), QStringList{c.expected});
     }
     EXPECT_TRUE(transport.sent.empty());
@@ -206,7 +244,7 @@ TEST_F(Frm000Test, SuccessfulSendShowsNothingAndKeepsTheFields) {
     open();
     fill({}, QStringLiteral("  a@x.fr ; b@y.fr  "), QStringLiteral("  Objet  "),
          QStringLiteral("   Bonjour\nLigne 2\n"), QStringLiteral("  /tmp/piece.txt "));
-    QTest::mouseClick(control<QPushButton>("Cmd_Send"), Qt::LeftButton);
+    send();
     EXPECT_TRUE(box.calls.empty());
     ASSERT_EQ(transport.sent.size(), 1u);
     const auto& mail = transport.sent[0];
@@ -219,7 +257,7 @@ TEST_F(Frm000Test, SuccessfulSendShowsNothingAndKeepsTheFields) {
     EXPECT_EQ(message()->toPlainText(), QStringLiteral("   Bonjour\nLigne 2\n"));
 
     // Pressing again sends the same message again.
-    QTest::mouseClick(control<QPushButton>("Cmd_Send"), Qt::LeftButton);
+    send();
     EXPECT_EQ(transport.sent.size(), 2u);
 }
 
@@ -230,7 +268,7 @@ TEST_F(Frm000Test, TransportFailureShowsTheMailSystemMessageAndKeepsEveryField) 
                              QStringLiteral("  Objet "), QStringLiteral("Ligne 1\nLigne 2\n "),
                              QStringLiteral(" /no/such/file ")};
     fill(typed[0], typed[1], typed[2], typed[3], typed[4]);
-    QTest::mouseClick(control<QPushButton>("Cmd_Send"), Qt::LeftButton);
+    send();
     EXPECT_EQ(shownTexts(), QStringList{vorlane::sendora::kEchecEnvoi});
     EXPECT_EQ(transport.sent.size(), 1u);
     EXPECT_EQ(line("sEmetteur")->text(), typed[0]);
@@ -238,6 +276,125 @@ TEST_F(Frm000Test, TransportFailureShowsTheMailSystemMessageAndKeepsEveryField) 
     EXPECT_EQ(line("sSujet")->text(), typed[2]);
     EXPECT_EQ(message()->toPlainText(), typed[3]);
     EXPECT_EQ(line("sPiece")->text(), typed[4]);
+}
+
+TEST_F(Frm000Test, AMissingMailProgramIsNamedOnASecondLine) {
+    using vorlane::sendora::MailServiceState;
+    const struct {
+        MailServiceState service;
+        QString expected;
+    } cases[] = {
+        {MailServiceState::Present, vorlane::sendora::kEchecEnvoi},
+        {MailServiceState::Missing,
+         vorlane::sendora::kEchecEnvoi +
+             QString::fromUtf16(u"\nAucun programme d'envoi de courrier (sendmail) n'est "
+                                u"install\u00e9.")},
+        {MailServiceState::NotExecutable,
+         vorlane::sendora::kEchecEnvoi +
+             QString::fromUtf16(u"\nLe programme d'envoi de courrier (sendmail) ne peut pas "
+                                u"\u00eatre lanc\u00e9.")},
+    };
+    transport.answer = false;
+    open();
+    fill({}, QStringLiteral("a@x.fr"), QStringLiteral("s"), QStringLiteral("m"));
+    for (const auto& c : cases) {
+        box.calls.clear();
+        transport.service = c.service;
+        send();
+        EXPECT_EQ(shownTexts(), QStringList{c.expected});
+    }
+}
+
+TEST_F(Frm000Test, WhileTheMailGoesOutTheWindowAnswersAndTakesNoFurtherInput) {
+    transport.hold = true;
+    transport.answer = false; // so that the outcome shows as a box
+    open().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    fill(QStringLiteral("moi@x.fr"), QStringLiteral("a@x.fr"), QStringLiteral("Objet"),
+         QStringLiteral("Corps"));
+    auto* sendButton = control<QPushButton>("Cmd_Send");
+    QTest::mouseClick(sendButton, Qt::LeftButton);
+    // The press came back while the transport holds the message.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return transport.inside(); }, 30'000));
+
+    // The window goes on handling events: a timer fires, a repaint happens.
+    bool ticked = false;
+    QTimer::singleShot(1, [&] { ticked = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticked; }, 30'000));
+    window->repaint();
+
+    // Every control is disabled under a busy cursor; further presses and
+    // typing do nothing.
+    for (const char* name : {"sEmetteur", "sDestinataires", "sSujet", "sMessage", "sPiece",
+                             "Cmd_Send", "Cmd_Nouveau", "Cmd_parcourir"})
+        EXPECT_FALSE(control<QWidget>(name)->isEnabled()) << name;
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    QTest::mouseClick(sendButton, Qt::LeftButton);
+    QTest::keyClick(window.get(), Qt::Key_E, Qt::AltModifier);
+    QTest::keyClick(sendButton, Qt::Key_Return);
+    QTest::keyClick(sendButton, Qt::Key_Space);
+    QTest::mouseClick(control<QPushButton>("Cmd_Nouveau"), Qt::LeftButton);
+    QTest::keyClick(window.get(), Qt::Key_N, Qt::AltModifier);
+    QTest::mouseClick(control<QPushButton>("Cmd_parcourir"), Qt::LeftButton);
+    QTest::keyClicks(line("sSujet"), QStringLiteral("xyz"));
+    window->Cmd_Send_Click();
+    window->Cmd_Nouveau_Click();
+    QTest::qWait(50);
+    EXPECT_EQ(line("sSujet")->text(), QStringLiteral("Objet"));
+    EXPECT_EQ(line("sDestinataires")->text(), QStringLiteral("a@x.fr"));
+    EXPECT_TRUE(dialog.requests.empty());
+    EXPECT_TRUE(box.calls.empty()) << "the outcome came before the transport answered";
+
+    transport.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sendButton->isEnabled(); }, 30'000));
+    QTest::qWait(50);
+    EXPECT_EQ(transport.sent.size(), 1u);
+    EXPECT_EQ(shownTexts(), QStringList{vorlane::sendora::kEchecEnvoi});
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    for (const char* name : {"sEmetteur", "sDestinataires", "sSujet", "sMessage", "sPiece",
+                             "Cmd_Nouveau", "Cmd_parcourir"})
+        EXPECT_TRUE(control<QWidget>(name)->isEnabled()) << name;
+    EXPECT_EQ(QApplication::focusWidget(), sendButton);
+}
+
+TEST_F(Frm000Test, ClosingDuringASendWaitsForTheOutcome) {
+    transport.hold = true;
+    transport.answer = false;
+    open().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    fill({}, QStringLiteral("a@x.fr"), QStringLiteral("Objet"), QStringLiteral("Corps"));
+    QTest::mouseClick(control<QPushButton>("Cmd_Send"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return transport.inside(); }, 30'000));
+
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    transport.release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 30'000))
+        << "the window did not close once the outcome was in";
+    EXPECT_EQ(shownTexts(), QStringList{vorlane::sendora::kEchecEnvoi});
+    EXPECT_EQ(transport.sent.size(), 1u);
+}
+
+TEST_F(Frm000Test, EveryRecipientOfALongRequestFileReachesTheTransport) {
+    QStringList addresses;
+    for (int i = 0; i < 2000; ++i)
+        addresses << QStringLiteral("destinataire.%1@exemple.fr").arg(i, 4, 10, QLatin1Char('0'));
+    const QByteArray file = addresses.join(QLatin1Char(';')).toUtf8();
+    ASSERT_GT(file.size(), 32767);
+    writeRequest(file);
+    open();
+    const QString shown = line("sDestinataires")->text();
+    EXPECT_TRUE(shown == QString::fromUtf8(file))
+        << "the field holds " << shown.size() << " of " << file.size() << " characters";
+    line("sSujet")->setText(QStringLiteral("Objet"));
+    message()->setPlainText(QStringLiteral("Corps"));
+    send();
+    EXPECT_TRUE(box.calls.empty());
+    ASSERT_EQ(transport.sent.size(), 1u);
+    const QStringList& given = transport.sent[0].addresses;
+    EXPECT_TRUE(given == addresses)
+        << given.size() << " addresses, the last " << given.value(given.size() - 1).toStdString();
 }
 
 TEST_F(Frm000Test, NouveauEmptiesEveryFieldTheRecipientsToo) {
