@@ -3,6 +3,8 @@
 
 #include "pictarn/module_img.h"
 
+#include <QFile>
+
 namespace vorlane::bench {
 
 PictureScreen::PictureScreen() {
@@ -11,7 +13,7 @@ PictureScreen::PictureScreen() {
 }
 
 bool PictureScreen::show(const QString& path) {
-    if (!vorlane::pictarn::AfficheImage(path, box_, -1, loader_))
+    if (!vorlane::pictarn::AfficheImage(QFile::encodeName(path), box_, -1, loader_, QString()))
         return false;
     // repaint() paints now, into the window's backing store, instead of on
     // the next pass of the event loop.

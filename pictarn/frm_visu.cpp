@@ -1,7 +1,8 @@
-// The viewer window: start-up layout, navigation chain, path box, renamer access.
+// The viewer window: layout from its own size, navigation chain, path box, renamer access.
 #include "pictarn/frm_visu.h"
 
 #include "common/read_txt.h"
+#include "common/text_decoding.h"
 #include "common/twips.h"
 #include "pictarn/drive_list.h"
 #include "pictarn/file_list.h"
@@ -12,8 +13,8 @@
 #include "pictarn/picture_box.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,37 +22,63 @@
 #include <QShortcut>
 #include <algorithm>
 #include <climits>
-#include <utility>
 
 namespace vorlane::pictarn {
 
 using vorlane::twipsRect;
 using vorlane::twipsToPixels;
 
+namespace {
+
+// photo.txt holds one path, and a path is at most PATH_MAX bytes: a longer
+// file is no path, and no more of it than that is read.
+constexpr std::size_t kMaxRequestBytes = PATH_MAX;
+
+// The folder part of a path: "/a/b.jpg" gives "/a", "/b.jpg" gives "/".
+QByteArray folderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
+}
+
+} // namespace
+
 FrmVisu::FrmVisu(FileSystem& files, PictureLoader& pictures, vorlane::MessageBox& messages,
-                 vorlane::Places places, QWidget* parent)
+                 vorlane::Places places, std::optional<QByteArray> startPicture, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), files_(files), pictures_(pictures),
-      messages_(messages), places_(std::move(places)) {
+      messages_(messages), places_(std::move(places)), startPicture_(std::move(startPicture)) {
     setWindowTitle(QStringLiteral("PICTARN"));
 
     DD = new DriveList(files_, this);
+    DD->setObjectName(QStringLiteral("DD"));
+    DD->setAccessibleName(QStringLiteral("Lecteur"));
     DD->setGeometry(twipsRect(120, 840, 2535, 315));
     Dos = new FolderList(files_, this);
+    Dos->setObjectName(QStringLiteral("Dos"));
+    Dos->setAccessibleName(QStringLiteral("Dossiers"));
     Dos->setGeometry(twipsRect(120, 1200, 2535, 3015));
     Fi = new FileList(files_, kPicturePattern, this);
+    Fi->setObjectName(QStringLiteral("Fi"));
+    Fi->setAccessibleName(QStringLiteral("Fichiers"));
     Fi->setGeometry(twipsRect(120, 4200, 2535, 3144));
     Picture1 = new PictureBox(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setGeometry(twipsRect(2760, 840, 9252, 6735));
     Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(twipsRect(120, 0, 11775, 735));
     Command1 = new QPushButton(QStringLiteral("Fermer"), Frame1);
+    Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(twipsRect(10440, 240, 1215, 375));
     TxtChemin = new QLineEdit(Frame1);
+    TxtChemin->setObjectName(QStringLiteral("TxtChemin"));
     TxtChemin->setGeometry(twipsRect(120, 360, 10212, 285));
     Label1 = new QLabel(QStringLiteral("Chemin fichier"), Frame1);
+    Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(twipsRect(120, 120, 8295, 255));
+    Label1->setBuddy(TxtChemin);
     // The renamer's way in: a button left of "Fermer", and Ctrl+R.
     CmdRenomeur = new QPushButton(QStringLiteral("Renomeur"), Frame1);
+    CmdRenomeur->setObjectName(QStringLiteral("CmdRenomeur"));
     CmdRenomeur->setGeometry(twipsRect(10440 - 1320, 240, 1215, 375));
 
     setTabOrder(DD, Dos);
@@ -59,6 +86,12 @@ FrmVisu::FrmVisu(FileSystem& files, PictureLoader& pictures, vorlane::MessageBox
     setTabOrder(Fi, Command1);
     setTabOrder(Command1, TxtChemin);
     setTabOrder(TxtChemin, CmdRenomeur);
+
+    // Size changes come in bursts (the window manager places the window,
+    // then makes it full-screen): the picture is fitted again once they stop.
+    redraw_.setSingleShot(true);
+    redraw_.setInterval(0);
+    connect(&redraw_, &QTimer::timeout, this, &FrmVisu::showPicture);
 
     connect(DD, &QComboBox::currentIndexChanged, this, &FrmVisu::DD_Change);
     connect(Dos, &FolderList::pathChanged, this, &FrmVisu::Dos_Change);
@@ -84,42 +117,68 @@ FrmRenomer* FrmVisu::renomeur() const {
 }
 
 void FrmVisu::Form_Load() {
-    // 1-2: cover the screen; the picture is drawn last, with the area's final size.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 800, 600);
-    const double screenHeight = vorlane::pixelsToTwips(screenRect.height());
-    const double screenWidth = vorlane::pixelsToTwips(screenRect.width());
-    setGeometry(screenRect);
+    // The picture named on the command line, else the one photo.txt names.
+    // A missing, unreadable or overlong photo.txt leaves the path box empty.
+    // Either is drawn once the window is shown, fitted to the area's real size.
+    QByteArray path;
+    if (startPicture_) {
+        path = *startPicture_;
+    } else {
+        path = vorlane::readRequestBytes(places_.rootFolder() + "photo.txt", kMaxRequestBytes)
+                   .value_or(QByteArray());
+    }
+    setPath(path, vorlane::decodeFileText(path));
+}
 
-    // 3
-    const double frameWidth = screenWidth - 200;
+void FrmVisu::showFullScreenOverItsScreen() {
+    if (const QScreen* own = screen())
+        setGeometry(own->geometry());
+    showFullScreen();
+}
+
+void FrmVisu::layOut() {
+    // From the window's own size, which the window manager or compositor
+    // decides: never from the screen's. The frame spans the window less its
+    // margins, with "Fermer" at its right end and "Renomeur" beside it; the
+    // display area takes the rest of the width right of the lists and the
+    // height below the frame; the file list reaches down to the bottom edge.
+    const double width = vorlane::pixelsToTwips(this->width());
+    const double height = vorlane::pixelsToTwips(this->height());
+    const double frameWidth = std::max(0.0, width - 200);
     Frame1->setGeometry(twipsRect(120, 0, frameWidth, 735));
-    // 4-5
-    Picture1->setGeometry(twipsRect(2760, 840, screenWidth - 2900, screenHeight - 1000));
-    // 6
-    Fi->setGeometry(twipsRect(120, 4200, 2535, screenHeight - 4200));
-    // 7
+    Picture1->setGeometry(
+        twipsRect(2760, 840, std::max(0.0, width - 2900), std::max(0.0, height - 1000)));
+    Fi->setGeometry(twipsRect(120, 4200, 2535, std::max(0.0, height - 4200)));
     const double closeLeft = frameWidth - 1300;
     Command1->move(twipsToPixels(closeLeft), Command1->y());
     const double renamerLeft = closeLeft - 1320;
     CmdRenomeur->move(twipsToPixels(renamerLeft), CmdRenomeur->y());
-    // On a narrow screen the path box gives way to the renamer's button.
-    if (120 + 10212 > renamerLeft - 105)
-        TxtChemin->resize(twipsToPixels(std::max(0.0, renamerLeft - 105 - 120)),
-                          TxtChemin->height());
-    // 8
-    // photo.txt names one file: a path and a line end at most.
-    constexpr std::size_t maxPhotoTxtBytes = PATH_MAX + 1;
-    TxtChemin->setText(vorlane::ReadTxT(places_.fromWindowsPath(QStringLiteral("C:\\")),
-                                        QStringLiteral("photo.txt"), maxPhotoTxtBytes)
-                           .value_or(QString()));
+    // On a narrow window the path box gives way to the renamer's button.
+    TxtChemin->resize(twipsToPixels(std::clamp(renamerLeft - 105 - 120, 0.0, 10212.0)),
+                      TxtChemin->height());
+    redrawWhenAreaChanged();
+}
+
+void FrmVisu::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void FrmVisu::redrawWhenAreaChanged() {
+    if (shown_ &&
+        (Picture1->deviceSize() != drawnSize_ || Picture1->devicePixelRatioF() != drawnRatio_))
+        redraw_.start();
 }
 
 void FrmVisu::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!shown_) {
         shown_ = true;
+        layOut();
         Form_Activate();
+        // Drawn once the window has settled: a full-screen window usually
+        // gets its size from the window manager or compositor just after.
+        redraw_.start();
     }
 }
 
@@ -130,6 +189,9 @@ bool FrmVisu::event(QEvent* event) {
         otherWindowWasActive_ = false;
         Form_Activate();
     }
+    // Moved to a screen of another scale: the picture is fitted to its pixels.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        redrawWhenAreaChanged();
     return QWidget::event(event);
 }
 
@@ -142,6 +204,14 @@ bool FrmVisu::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FrmVisu::Form_Activate() {
+    // The first showing with a picture from the command line opens its folder;
+    // otherwise, and on every return from the renamer, the root folder.
+    if (startPicture_) {
+        const QByteArray folder = folderOf(*startPicture_);
+        startPicture_.reset();
+        if (Dos->setPath(QFile::decodeName(folder)))
+            return;
+    }
     Dos->setPath(places_.fromWindowsPath(QStringLiteral("c:\\")));
 }
 
@@ -155,12 +225,37 @@ void FrmVisu::Dos_Change() {
 }
 
 void FrmVisu::Fi_Click(QListWidgetItem* item) {
-    if (item)
-        TxtChemin->setText(joinFolderAndName(Fi->path(), item->text()));
+    if (!item)
+        return;
+    const QString path = joinFolderAndName(Fi->path(), item->text());
+    setPath(QFile::encodeName(path), path);
+}
+
+void FrmVisu::setPath(const QByteArray& bytes, const QString& shown) {
+    const bool otherFile = bytes != pathBytes_;
+    pathBytes_ = bytes;
+    pathText_ = shown;
+    if (TxtChemin->text() != shown)
+        TxtChemin->setText(shown);
+    else if (otherFile)
+        TxtChemin_Change(); // another file shown under the same text
 }
 
 void FrmVisu::TxtChemin_Change() {
-    AfficheImage(TxtChemin->text(), *Picture1, -1, pictures_);
+    // Typed text names the file whose name is its UTF-8 form.
+    if (TxtChemin->text() != pathText_) {
+        pathText_ = TxtChemin->text();
+        pathBytes_ = pathText_.toUtf8();
+    }
+    if (shown_)
+        showPicture();
+}
+
+void FrmVisu::showPicture() {
+    redraw_.stop();
+    drawnSize_ = Picture1->deviceSize();
+    drawnRatio_ = Picture1->devicePixelRatioF();
+    AfficheImage(pathBytes_, *Picture1, -1, pictures_, pathText_.section(QLatin1Char('/'), -1));
 }
 
 void FrmVisu::Command1_Click() {

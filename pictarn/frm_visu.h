@@ -3,8 +3,12 @@
 
 #include "common/fixed_places.h"
 
+#include <QByteArray>
 #include <QPointer>
+#include <QSize>
+#include <QTimer>
 #include <QWidget>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -26,30 +30,31 @@ class FrmRenomer;
 class PictureBox;
 class PictureLoader;
 
+// Controls are reached by their object names (DD, Dos, Fi, Picture1, Frame1,
+// Command1, TxtChemin, Label1, CmdRenomeur).
 class FrmVisu : public QWidget {
     Q_OBJECT
 public:
+    // startPicture: a picture path (bytes) that stands in place of
+    // photo.txt's content; the lists then start in its folder.
     FrmVisu(FileSystem& files, PictureLoader& pictures, vorlane::MessageBox& messages,
-            vorlane::Places places, QWidget* parent = nullptr);
+            vorlane::Places places, std::optional<QByteArray> startPicture = std::nullopt,
+            QWidget* parent = nullptr);
     ~FrmVisu() override;
+
+    // Shows the window full-screen. It starts over its whole screen, which
+    // is where it stays where no window manager honours the request; the
+    // layout then follows whatever size it is given.
+    void showFullScreenOverItsScreen();
 
     // Creates the renamer window once and shows it beside the viewer.
     void AfficheRenomeur();
     FrmRenomer* renomeur() const;
 
-    DriveList* DD;
-    FolderList* Dos;
-    FileList* Fi;
-    PictureBox* Picture1;
-    QGroupBox* Frame1;
-    QPushButton* Command1;
-    QLineEdit* TxtChemin;
-    QLabel* Label1;
-    QPushButton* CmdRenomeur;
-
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -61,11 +66,35 @@ private:
     void TxtChemin_Change();
     void Command1_Click();
 
+    void layOut();
+    void setPath(const QByteArray& bytes, const QString& shown);
+    void showPicture();
+    void redrawWhenAreaChanged();
+
+    DriveList* DD;
+    FolderList* Dos;
+    FileList* Fi;
+    PictureBox* Picture1;
+    QGroupBox* Frame1;
+    QPushButton* Command1;
+    QLineEdit* TxtChemin;
+    QLabel* Label1;
+    QPushButton* CmdRenomeur;
+
     FileSystem& files_;
     PictureLoader& pictures_;
     vorlane::MessageBox& messages_;
     const vorlane::Places places_;
+    std::optional<QByteArray> startPicture_;
     QPointer<FrmRenomer> renomeur_;
+    // The path box's text and the file-system bytes it stands for: a name
+    // that is no UTF-8 is shown decoded, and still opened by its bytes.
+    QString pathText_;
+    QByteArray pathBytes_;
+    // The area's device size and scale the shown picture was fitted for.
+    QSize drawnSize_;
+    double drawnRatio_ = 0;
+    QTimer redraw_;
     bool shown_ = false;
     bool otherWindowWasActive_ = false;
 };

@@ -2,21 +2,35 @@
 #include "common/fixed_places.h"
 #include "common/program_icon.h"
 #include "common/qt_message_box.h"
+#include "pictarn/command_line.h"
 #include "pictarn/frm_visu.h"
 #include "pictarn/posix_file_system.h"
 #include "pictarn/qt_picture_loader.h"
 
 #include <QApplication>
+#include <climits>
+#include <unistd.h>
+#include <vector>
 
 int main(int argc, char** argv) {
+    // Qt takes its own options (-platform, -style ...) out of argc and argv.
     QApplication app(argc, argv);
     QApplication::setWindowIcon(vorlane::programIcon(QStringLiteral("pictarn")));
+
+    // The host starts pictarn without arguments; a file manager's "Open
+    // with" names one picture. Its bytes are kept: a name need not be UTF-8.
+    std::vector<QByteArray> arguments(argv + 1, argv + argc);
+    std::optional<QByteArray> picture = vorlane::pictarn::pictureArgument(arguments);
+    char folder[PATH_MAX];
+    if (picture && ::getcwd(folder, sizeof folder))
+        picture = vorlane::pictarn::absolutePath(*picture, folder);
+
     const vorlane::Places places = vorlane::Places::fromEnvironment();
     vorlane::pictarn::PosixFileSystem files(places);
     vorlane::pictarn::QtPictureLoader pictures;
     vorlane::QtMessageBox messages;
-    vorlane::pictarn::FrmVisu window(files, pictures, messages, places);
+    vorlane::pictarn::FrmVisu window(files, pictures, messages, places, picture);
     messages.setParent(&window);
-    window.show();
+    window.showFullScreenOverItsScreen();
     return app.exec();
 }

@@ -13,7 +13,7 @@ struct FittedRect {
 };
 
 // areaWidth, areaHeight: the display area; pictureWidth, pictureHeight: the
-// picture's natural size, in the same unit (device-independent pixels). A
+// picture's natural size, in the same unit (the screen's device pixels). A
 // picture smaller than the area in both directions keeps its natural size;
 // any other is scaled down by the larger of the two ratios, so it is always
 // shown whole. centre false puts the corner at (0, 0) with the same size.

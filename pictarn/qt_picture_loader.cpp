@@ -11,9 +11,9 @@
 
 namespace vorlane::pictarn {
 
-std::optional<LoadedPicture> QtPictureLoader::load(const QString& path, const QSize& bound) {
+std::optional<LoadedPicture> QtPictureLoader::load(const QByteArray& path, const QSize& bound) {
     // A pipe or a device named like a picture must never block the viewer.
-    auto fd = vorlane::posix::openRegularFile(QFile::encodeName(path).toStdString());
+    auto fd = vorlane::posix::openRegularFile(path.toStdString());
     if (!fd)
         return std::nullopt;
     QFile file;

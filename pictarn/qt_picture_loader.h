@@ -18,7 +18,7 @@ public:
     // Ceiling of one decoded image, in MiB (QImageReader::setAllocationLimit).
     static constexpr int kAllocationLimitMiB = 512;
 
-    std::optional<LoadedPicture> load(const QString& path, const QSize& bound) override;
+    std::optional<LoadedPicture> load(const QByteArray& path, const QSize& bound) override;
 };
 
 } // namespace vorlane::pictarn

@@ -1,7 +1,9 @@
-// The viewer offscreen: start-up layout and request file, the navigation chain,
-// pictures that do not load, and the way to the renamer.
+// The viewer offscreen: layout from the window's size, request file and command line,
+// the navigation chain, pictures that do not load, what screen readers are told, and
+// the way to the renamer.
 #include "common/twips.h"
 #include "pictarn/drive_list.h"
+#include "pictarn/fake_picture_loader.h"
 #include "pictarn/file_list.h"
 #include "pictarn/folder_list.h"
 #include "pictarn/frm_renomer.h"
@@ -11,6 +13,7 @@
 #include "pictarn/qt_picture_loader.h"
 #include "pictarn/tests/window_fixture.h"
 
+#include <QAccessible>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -18,7 +21,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <climits>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vorlane::pictarn;
 using namespace vorlane::pictarn::testing;
@@ -26,71 +32,215 @@ using vorlane::twipsToPixels;
 
 namespace {
 
+// The viewer and its controls, found by their object names.
+struct Viewer {
+    template <class T> static T* control(const FrmVisu& w, const char* name) {
+        T* found = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    explicit Viewer(std::unique_ptr<FrmVisu> w)
+        : window(std::move(w)), DD(control<DriveList>(*window, "DD")),
+          Dos(control<FolderList>(*window, "Dos")), Fi(control<FileList>(*window, "Fi")),
+          Picture1(control<PictureBox>(*window, "Picture1")),
+          Frame1(control<QGroupBox>(*window, "Frame1")),
+          Command1(control<QPushButton>(*window, "Command1")),
+          TxtChemin(control<QLineEdit>(*window, "TxtChemin")),
+          Label1(control<QLabel>(*window, "Label1")),
+          CmdRenomeur(control<QPushButton>(*window, "CmdRenomeur")) {}
+
+    std::unique_ptr<FrmVisu> window;
+    DriveList* DD;
+    FolderList* Dos;
+    FileList* Fi;
+    PictureBox* Picture1;
+    QGroupBox* Frame1;
+    QPushButton* Command1;
+    QLineEdit* TxtChemin;
+    QLabel* Label1;
+    QPushButton* CmdRenomeur;
+};
+
 class FrmVisuTest : public RootFolderTest {
 protected:
-    std::unique_ptr<FrmVisu> open() {
-        auto window = std::make_unique<FrmVisu>(files, pictures, messages, places);
-        window->show();
-        return window;
+    std::unique_ptr<Viewer> open(PictureLoader& loader,
+                                 std::optional<QByteArray> picture = std::nullopt) {
+        auto v = std::make_unique<Viewer>(
+            std::make_unique<FrmVisu>(files, loader, messages, places, std::move(picture)));
+        v->window->showFullScreenOverItsScreen();
+        // The platform makes it full-screen, then the picture is drawn.
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return v->window->geometry() == screen; }));
+        QCoreApplication::processEvents();
+        return v;
     }
-    void clickFile(FrmVisu& w, const QString& name) {
+    std::unique_ptr<Viewer> open(std::optional<QByteArray> picture = std::nullopt) {
+        return open(pictures, std::move(picture));
+    }
+    void clickFile(Viewer& w, const QString& name) {
         const auto found = w.Fi->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << name.toStdString();
         const QRect r = w.Fi->visualItemRect(found.front());
         QTest::mouseClick(w.Fi->viewport(), Qt::LeftButton, {}, r.center());
     }
-    // The rectangle the fitting rule gives for a picture in the display area.
-    static QRectF expectedRect(const FrmVisu& w, QSize natural) {
+    // The rectangle the fitting rule gives for a picture in the display area
+    // (device pixels are the area's own pixels here: the offscreen screen is
+    // not scaled).
+    static QRectF expectedRect(const Viewer& w, QSize natural) {
         const auto r = fitPicture(w.Picture1->width(), w.Picture1->height(), natural.width(),
                                   natural.height(), true);
-        return r ? QRectF(float(r->x), float(r->y), r->width, r->height) : QRectF();
+        // Drawn as decoded, on whole pixels.
+        return r ? QRectF(std::round(r->x), std::round(r->y), std::lround(r->width),
+                          std::lround(r->height))
+                 : QRectF();
+    }
+    // A file whose name is the given bytes, in the root folder.
+    void writeRaw(const QByteArray& name, const QByteArray& bytes) {
+        const QByteArray path = QFile::encodeName(rootDir.path()) + "/" + name;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0) << path.toHex().toStdString();
+        ASSERT_EQ(::write(fd, bytes.constData(), bytes.size()), bytes.size());
+        ::close(fd);
+    }
+    QByteArray rawAt(const QByteArray& name) const {
+        return QFile::encodeName(rootDir.path()) + "/" + name;
     }
     QtPictureLoader pictures;
 };
 
-TEST_F(FrmVisuTest, StartUpCoversTheScreenAndLaysOutTheControls) {
-    auto w = open();
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const double sw = screen.width() * 15.0, sh = screen.height() * 15.0;
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("PICTARN"));
-    EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(w->geometry(), screen);
-    EXPECT_EQ(w->Frame1->geometry(), vorlane::twipsRect(120, 0, sw - 200, 735));
-    EXPECT_EQ(w->Picture1->geometry(), vorlane::twipsRect(2760, 840, sw - 2900, sh - 1000));
-    EXPECT_EQ(w->Fi->geometry(), vorlane::twipsRect(120, 4200, 2535, sh - 4200));
-    EXPECT_EQ(w->Command1->x(), twipsToPixels(sw - 200 - 1300));
-    EXPECT_EQ(w->Command1->text(), QStringLiteral("Fermer"));
-    EXPECT_EQ(w->Label1->text(), QStringLiteral("Chemin fichier"));
-    EXPECT_EQ(w->TxtChemin->pos(), vorlane::twipsPoint(120, 360));
-    if (sw >= 14000) { // wide enough for the path box and both buttons
-        EXPECT_EQ(w->TxtChemin->size(), vorlane::twipsSize(10212, 285));
-    }
-    EXPECT_EQ(w->DD->geometry(), vorlane::twipsRect(120, 840, 2535, 315));
-    EXPECT_EQ(w->Dos->geometry(), vorlane::twipsRect(120, 1200, 2535, 3015));
+// The layout of steps from the window's size w x h (pixels).
+void expectLayoutFor(const Viewer& v, int w, int h) {
+    const double tw = w * 15.0, th = h * 15.0;
+    EXPECT_EQ(v.Frame1->geometry(), vorlane::twipsRect(120, 0, tw - 200, 735));
+    EXPECT_EQ(v.Picture1->geometry(), vorlane::twipsRect(2760, 840, tw - 2900, th - 1000));
+    EXPECT_EQ(v.Fi->geometry(), vorlane::twipsRect(120, 4200, 2535, th - 4200));
+    EXPECT_EQ(v.Command1->x(), twipsToPixels(tw - 200 - 1300));
     // "Renomeur" sits left of "Fermer", clear of it and of the path box.
-    EXPECT_EQ(w->CmdRenomeur->text(), QStringLiteral("Renomeur"));
-    EXPECT_LT(w->CmdRenomeur->geometry().right(), w->Command1->x());
-    EXPECT_GT(w->CmdRenomeur->x(), w->TxtChemin->geometry().right());
-    EXPECT_EQ(w->DD->itemText(0), QStringLiteral("c:"));
+    EXPECT_LT(v.CmdRenomeur->geometry().right(), v.Command1->x());
+    EXPECT_GT(v.CmdRenomeur->x(), v.TxtChemin->geometry().right());
+    if (tw >= 14000) { // wide enough for the path box and both buttons
+        EXPECT_EQ(v.TxtChemin->size(), vorlane::twipsSize(10212, 285));
+    }
+}
+
+TEST_F(FrmVisuTest, StartsFullScreenAndLaysOutFromTheWindowsOwnSize) {
+    write("a.jpg", encode(filled(3000, 1000, Qt::red), "JPEG"));
+    write("photo.txt", at("a.jpg").toUtf8());
+    auto v = open();
+    FrmVisu& w = *v->window;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("PICTARN"));
+    EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(w.isFullScreen());
+    EXPECT_EQ(w.geometry(), screen);
+    expectLayoutFor(*v, screen.width(), screen.height());
+    EXPECT_EQ(v->Command1->text(), QStringLiteral("Fermer"));
+    EXPECT_EQ(v->Label1->text(), QStringLiteral("Chemin fichier"));
+    EXPECT_EQ(v->CmdRenomeur->text(), QStringLiteral("Renomeur"));
+    EXPECT_EQ(v->TxtChemin->pos(), vorlane::twipsPoint(120, 360));
+    EXPECT_EQ(v->DD->geometry(), vorlane::twipsRect(120, 840, 2535, 315));
+    EXPECT_EQ(v->Dos->geometry(), vorlane::twipsRect(120, 1200, 2535, 3015));
+    EXPECT_EQ(v->DD->itemText(0), QStringLiteral("c:"));
+    EXPECT_EQ(v->Picture1->pictureRect(), expectedRect(*v, {3000, 1000}));
+
+    // Whatever size the window manager or compositor gives the window, not
+    // the screen's: the layout follows it, and the picture is fitted again.
+    for (const QSize size : {QSize(1000, 700), QSize(640, 400), screen.size()}) {
+        w.resize(size);
+        QTRY_COMPARE(w.size(), size);
+        expectLayoutFor(*v, size.width(), size.height());
+        QTRY_COMPARE(v->Picture1->pictureRect(), expectedRect(*v, {3000, 1000}));
+    }
 }
 
 TEST_F(FrmVisuTest, StartUpShowsThePictureThatPhotoTxtNames) {
     write("images/a.jpg", encode(filled(3000, 1000, Qt::red), "JPEG"));
     write("photo.txt", at("images/a.jpg").toUtf8());
-    auto w = open();
-    EXPECT_EQ(w->TxtChemin->text(), at("images/a.jpg"));
-    ASSERT_TRUE(w->Picture1->hasPicture());
-    EXPECT_EQ(w->Picture1->pictureRect(), expectedRect(*w, {3000, 1000}));
+    auto v = open();
+    EXPECT_EQ(v->TxtChemin->text(), at("images/a.jpg"));
+    ASSERT_TRUE(v->Picture1->hasPicture());
+    EXPECT_EQ(v->Picture1->pictureRect(), expectedRect(*v, {3000, 1000}));
     // Drawn, and still there after a repaint.
-    const QRectF r = w->Picture1->pictureRect();
+    const QRectF r = v->Picture1->pictureRect();
     for (int pass = 0; pass < 2; ++pass) {
-        const QImage shot = w->Picture1->grab().toImage();
+        const QImage shot = v->Picture1->grab().toImage();
         const QColor inside = shot.pixelColor(r.center().toPoint());
         EXPECT_GT(inside.red(), 200);
         EXPECT_LT(inside.green(), 60);
         EXPECT_NE(shot.pixelColor(int(r.center().x()), int(r.top()) - 3), inside);
-        w->Picture1->repaint();
+        v->Picture1->repaint();
     }
+    // The lists start in the root folder, as without a picture.
+    EXPECT_EQ(v->Dos->path(), root());
+    EXPECT_TRUE(messages.calls.empty());
+}
+
+TEST_F(FrmVisuTest, PictureOnTheCommandLineStandsInPlaceOfPhotoTxt) {
+    write("photos/b.jpg", encode(filled(50, 100, Qt::green), "JPEG"));
+    write("photos/c.jpg", encode(filled(50, 100, Qt::green), "JPEG"));
+    write("a.jpg", encode(filled(40, 30, Qt::blue), "JPEG"));
+    write("photo.txt", at("a.jpg").toUtf8());
+    auto v = open(QFile::encodeName(at("photos/b.jpg")));
+    EXPECT_EQ(v->TxtChemin->text(), at("photos/b.jpg"));
+    ASSERT_TRUE(v->Picture1->hasPicture());
+    EXPECT_EQ(v->Picture1->pictureRect(), expectedRect(*v, {50, 100}));
+    // The lists start in its folder.
+    EXPECT_EQ(v->Dos->path(), at("photos"));
+    EXPECT_EQ(v->Fi->names(), (QStringList{"b.jpg", "c.jpg"}));
+    // Returning from the renamer goes to the root folder, as always.
+    v->window->AfficheRenomeur();
+    QApplication::setActiveWindow(v->window->renomeur());
+    QApplication::processEvents();
+    QApplication::setActiveWindow(v->window.get());
+    QApplication::processEvents();
+    EXPECT_EQ(v->Dos->path(), root());
+
+    // A picture that does not load still stands in place of photo.txt; the
+    // lists then start in its folder, or the root folder when that is gone.
+    auto missing = open(QFile::encodeName(at("photos/missing.jpg")));
+    EXPECT_EQ(missing->TxtChemin->text(), at("photos/missing.jpg"));
+    EXPECT_FALSE(missing->Picture1->hasPicture());
+    EXPECT_EQ(missing->Dos->path(), at("photos"));
+    auto nowhere = open(QFile::encodeName(at("gone/a.jpg")));
+    EXPECT_EQ(nowhere->Dos->path(), root());
+    EXPECT_TRUE(messages.calls.empty());
+}
+
+TEST_F(FrmVisuTest, NamesThatAreNotUtf8ShowByTheirBytes) {
+    // Latin-1 "é" is no UTF-8; its look-alike holds U+FFFD itself.
+    writeRaw("a\xE9.jpg", encode(filled(60, 20, Qt::red), "JPEG"));
+    writeRaw("a\xEF\xBF\xBD.jpg", encode(filled(20, 60, Qt::blue), "JPEG"));
+    writeRaw("photo.txt", rawAt("a\xE9.jpg"));
+    {
+        auto v = open();
+        // Shown in the host's code page, loaded by its bytes.
+        EXPECT_EQ(v->TxtChemin->text(), root() + QStringLiteral("a\u00e9.jpg"));
+        ASSERT_TRUE(v->Picture1->hasPicture());
+        EXPECT_EQ(v->Picture1->pictureRect(), expectedRect(*v, {60, 20}));
+    }
+    for (const auto& [name, size] : {std::pair{QByteArray("a\xE9.jpg"), QSize(60, 20)},
+                                     std::pair{QByteArray("a\xEF\xBF\xBD.jpg"), QSize(20, 60)}}) {
+        auto v = open(rawAt(name));
+        ASSERT_TRUE(v->Picture1->hasPicture()) << name.toHex().toStdString();
+        EXPECT_EQ(v->Picture1->pictureRect(), expectedRect(*v, size));
+    }
+}
+
+TEST_F(FrmVisuTest, PhotoTxtLongerThanAPathIsNoPath) {
+    // PATH_MAX bytes can still be a path (the longest one the system takes,
+    // and a line break); one more and the file is no path: the box stays empty.
+    QString deep = rootDir.path();
+    while (deep.size() < PATH_MAX - 210)
+        deep += "/" + QString(200, 'd');
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString longest = deep + "/" + QString(PATH_MAX - 1 - deep.size() - 5, 'f') + ".jpg";
+    ASSERT_TRUE(writeBytes(longest, encode(filled(40, 30, Qt::blue), "JPEG")));
+    write("photo.txt", longest.toUtf8() + "\n");
+    EXPECT_EQ(open()->TxtChemin->text(), longest + "\n");
+    write("photo.txt", longest.toUtf8() + "\n\n");
+    auto v = open();
+    EXPECT_TRUE(v->TxtChemin->text().isEmpty());
+    EXPECT_FALSE(v->Picture1->hasPicture());
     EXPECT_TRUE(messages.calls.empty());
 }
 
@@ -99,26 +249,88 @@ TEST_F(FrmVisuTest, PathsThatNameNoPictureLeaveTheAreaClearedAndTheWindowWorking
     write("corrupt.jpg", encode(filled(400, 300, Qt::blue), "JPEG").left(60));
     write("huge.jpg", withFrameSize(encode(filled(40, 30, Qt::blue), "JPEG"), 60000, 60000));
     write("photo.txt", (at("a.jpg") + "\n").toUtf8());
-    auto w = open();
+    auto v = open();
     // The line break stays part of the path, which names no file.
-    EXPECT_EQ(w->TxtChemin->text(), at("a.jpg") + "\n");
-    EXPECT_FALSE(w->Picture1->hasPicture());
+    EXPECT_EQ(v->TxtChemin->text(), at("a.jpg") + "\n");
+    EXPECT_FALSE(v->Picture1->hasPicture());
 
     const QString cases[] = {at("corrupt.jpg"), at("huge.jpg"), at("missing.jpg"), at("a.j"),
                              QString(),         root(),         at("photo.txt")};
     for (const QString& path : cases) {
-        w->TxtChemin->setText(at("a.jpg"));
-        ASSERT_TRUE(w->Picture1->hasPicture());
-        w->TxtChemin->setText(path);
-        EXPECT_FALSE(w->Picture1->hasPicture()) << path.toStdString();
-        EXPECT_TRUE(w->isVisible());
+        v->TxtChemin->setText(at("a.jpg"));
+        ASSERT_TRUE(v->Picture1->hasPicture());
+        v->TxtChemin->setText(path);
+        EXPECT_FALSE(v->Picture1->hasPicture()) << path.toStdString();
+        EXPECT_TRUE(v->window->isVisible());
     }
     // Typing, one keystroke at a time, ends on the picture.
-    w->TxtChemin->clear();
-    QTest::keyClicks(w->TxtChemin, at("a.jpg"));
-    EXPECT_TRUE(w->Picture1->hasPicture());
-    EXPECT_EQ(w->Picture1->pictureRect(), expectedRect(*w, {40, 30}));
+    v->TxtChemin->clear();
+    QTest::keyClicks(v->TxtChemin, at("a.jpg"));
+    EXPECT_TRUE(v->Picture1->hasPicture());
+    EXPECT_EQ(v->Picture1->pictureRect(), expectedRect(*v, {40, 30}));
     EXPECT_TRUE(messages.calls.empty());
+}
+
+TEST_F(FrmVisuTest, PicturesAreFittedInDevicePixelsAndDecodedAtTheDrawnSize) {
+    FakePictureLoader loader;
+    loader.add(QFile::encodeName(at("small.jpg")), filled(101, 51, Qt::red));
+    loader.add(QFile::encodeName(at("wide.jpg")), filled(6000, 1000, Qt::blue));
+    auto v = open(loader, QFile::encodeName(at("small.jpg")));
+    const QSize area = v->Picture1->deviceSize();
+    // Decoded once, for the area's final size.
+    ASSERT_EQ(loader.loads.size(), 1u);
+    EXPECT_EQ(loader.loads[0].bound, area);
+    // Smaller than the area: one picture pixel per device pixel, on whole pixels.
+    const QRectF small = v->Picture1->pictureRect();
+    EXPECT_EQ(small.size(), QSizeF(101, 51));
+    EXPECT_EQ(small.x(), std::round((area.width() - 101) / 2.0));
+    // Larger: decoded to the area's width, drawn as decoded.
+    v->TxtChemin->setText(at("wide.jpg"));
+    ASSERT_EQ(loader.loads.size(), 2u);
+    EXPECT_EQ(v->Picture1->picture().width(), area.width());
+    EXPECT_EQ(v->Picture1->pictureRect().width(), area.width());
+    EXPECT_EQ(v->Picture1->pictureRect(), expectedRect(*v, {6000, 1000}));
+}
+
+TEST_F(FrmVisuTest, ScreenReadersHearEveryControlsNameAndWhatThePictureShows) {
+    write("a.jpg", encode(filled(40, 30, Qt::blue), "JPEG"));
+    write("photo.txt", at("a.jpg").toUtf8());
+    auto v = open();
+    struct Case {
+        QWidget* control;
+        QString name;
+        QAccessible::Role role;
+    };
+    const Case cases[] = {
+        {v->DD, QStringLiteral("Lecteur"), QAccessible::ComboBox},
+        {v->Dos, QStringLiteral("Dossiers"), QAccessible::List},
+        {v->Fi, QStringLiteral("Fichiers"), QAccessible::List},
+        {v->TxtChemin, QStringLiteral("Chemin fichier"), QAccessible::EditableText},
+        {v->Picture1, QStringLiteral("Image"), QAccessible::Graphic},
+        {v->Command1, QStringLiteral("Fermer"), QAccessible::Button},
+    };
+    for (const Case& c : cases) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c.control);
+        ASSERT_NE(a, nullptr) << c.name.toStdString();
+        EXPECT_EQ(a->text(QAccessible::Name), c.name);
+        EXPECT_EQ(a->role(), c.role) << c.name.toStdString();
+        EXPECT_FALSE(a->state().readOnly) << c.name.toStdString();
+    }
+    // The label names the path box, and says so.
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(v->TxtChemin);
+    const auto labels = box->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front().first->object(), v->Label1);
+
+    // The picture area describes what it shows, on every show and clear.
+    QAccessibleInterface* area = QAccessible::queryAccessibleInterface(v->Picture1);
+    EXPECT_EQ(area->text(QAccessible::Description), QStringLiteral("a.jpg"));
+    v->TxtChemin->setText(at("missing.jpg"));
+    EXPECT_EQ(area->text(QAccessible::Description), QStringLiteral("Aucune image"));
+    v->TxtChemin->setText(at("a.jpg"));
+    EXPECT_EQ(area->text(QAccessible::Description), QStringLiteral("a.jpg"));
+    v->TxtChemin->clear();
+    EXPECT_EQ(area->text(QAccessible::Description), QStringLiteral("Aucune image"));
 }
 
 TEST_F(FrmVisuTest, PipesNamedLikePicturesNeitherListNorBlock) {
@@ -129,21 +341,21 @@ TEST_F(FrmVisuTest, PipesNamedLikePicturesNeitherListNorBlock) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(at("a.jpg")).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(at("a.jpg"), at("lien.jpg")));
     write("photo.txt", at("a.jpg").toUtf8());
-    auto w = open();
-    EXPECT_EQ(w->TxtChemin->text(), at("a.jpg"));
-    EXPECT_FALSE(w->Picture1->hasPicture());
-    EXPECT_EQ(w->Fi->names(), (QStringList{"b.jpg", "c.jpg"}));
+    auto v = open();
+    EXPECT_EQ(v->TxtChemin->text(), at("a.jpg"));
+    EXPECT_FALSE(v->Picture1->hasPicture());
+    EXPECT_EQ(v->Fi->names(), (QStringList{"b.jpg", "c.jpg"}));
 
     // A listed picture that became a pipe since the list was read.
     ASSERT_TRUE(QFile::remove(at("c.jpg")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(at("c.jpg")).constData(), 0600), 0);
-    clickFile(*w, "b.jpg");
-    EXPECT_TRUE(w->Picture1->hasPicture());
-    clickFile(*w, "c.jpg");
-    EXPECT_EQ(w->TxtChemin->text(), root() + "/c.jpg");
-    EXPECT_FALSE(w->Picture1->hasPicture());
-    w->TxtChemin->setText(at("lien.jpg"));
-    EXPECT_FALSE(w->Picture1->hasPicture());
+    clickFile(*v, "b.jpg");
+    EXPECT_TRUE(v->Picture1->hasPicture());
+    clickFile(*v, "c.jpg");
+    EXPECT_EQ(v->TxtChemin->text(), root() + "/c.jpg");
+    EXPECT_FALSE(v->Picture1->hasPicture());
+    v->TxtChemin->setText(at("lien.jpg"));
+    EXPECT_FALSE(v->Picture1->hasPicture());
     EXPECT_TRUE(messages.calls.empty());
 }
 
@@ -155,26 +367,26 @@ TEST_F(FrmVisuTest, LongPathsBrowseAndLoadOrQuietlyDoNot) {
     const QString name = QString(4000 - deep.size() - 5, 'f') + ".jpg";
     ASSERT_TRUE(QDir().mkpath(deep));
     ASSERT_TRUE(writeBytes(deep + "/" + name, encode(filled(40, 30, Qt::blue), "JPEG")));
-    auto w = open();
-    ASSERT_TRUE(w->Dos->setPath(deep));
-    EXPECT_EQ(w->Fi->names(), QStringList{name});
-    clickFile(*w, name);
-    EXPECT_EQ(w->TxtChemin->text().size(), 4000);
-    EXPECT_TRUE(w->Picture1->hasPicture());
+    auto v = open();
+    ASSERT_TRUE(v->Dos->setPath(deep));
+    EXPECT_EQ(v->Fi->names(), QStringList{name});
+    clickFile(*v, name);
+    EXPECT_EQ(v->TxtChemin->text().size(), 4000);
+    EXPECT_TRUE(v->Picture1->hasPicture());
 
     // Longer than the system takes: nothing shown, the lists stay where they were.
     const QString tooLong = deep + "/" + QString(300, 'x') + "/" + QString(3000, 'y');
-    w->TxtChemin->setText(tooLong);
-    EXPECT_FALSE(w->Picture1->hasPicture());
-    EXPECT_FALSE(w->Dos->setPath(tooLong));
-    EXPECT_EQ(w->Dos->path(), deep);
+    v->TxtChemin->setText(tooLong);
+    EXPECT_FALSE(v->Picture1->hasPicture());
+    EXPECT_FALSE(v->Dos->setPath(tooLong));
+    EXPECT_EQ(v->Dos->path(), deep);
     EXPECT_TRUE(messages.calls.empty());
 }
 
 TEST_F(FrmVisuTest, MissingRequestFileLeavesAnEmptyPathBox) {
-    auto w = open();
-    EXPECT_TRUE(w->TxtChemin->text().isEmpty());
-    EXPECT_FALSE(w->Picture1->hasPicture());
+    auto v = open();
+    EXPECT_TRUE(v->TxtChemin->text().isEmpty());
+    EXPECT_FALSE(v->Picture1->hasPicture());
     EXPECT_TRUE(messages.calls.empty());
 }
 
@@ -183,70 +395,71 @@ TEST_F(FrmVisuTest, FileListShowsPicturesAndAClickShowsOne) {
     for (const char* name : {"a.jpg", "IMG_1.JPG", "c.bmp", "d.jpeg", "e.gif", "f.png", "g.txt"})
         write(name, jpeg);
     write("photos/x.jpg", jpeg);
-    auto w = open();
-    EXPECT_EQ(w->Dos->path(), root());
-    EXPECT_EQ(w->Fi->names(), (QStringList{"a.jpg", "c.bmp", "d.jpeg", "IMG_1.JPG"}));
+    auto v = open();
+    EXPECT_EQ(v->Dos->path(), root());
+    EXPECT_EQ(v->Fi->names(), (QStringList{"a.jpg", "c.bmp", "d.jpeg", "IMG_1.JPG"}));
 
     // In the root folder the join doubles the separator; the picture loads all the same.
-    clickFile(*w, "IMG_1.JPG");
-    EXPECT_EQ(w->TxtChemin->text(), root() + "/IMG_1.JPG");
-    EXPECT_TRUE(w->Picture1->hasPicture());
+    clickFile(*v, "IMG_1.JPG");
+    EXPECT_EQ(v->TxtChemin->text(), root() + "/IMG_1.JPG");
+    EXPECT_TRUE(v->Picture1->hasPicture());
 
     // Opening a folder refills the files; path and picture wait for a click.
-    const auto entry = w->Dos->findItems("photos", Qt::MatchEndsWith);
+    const auto entry = v->Dos->findItems("photos", Qt::MatchEndsWith);
     ASSERT_EQ(entry.size(), 1);
-    emit w->Dos->itemActivated(entry.front());
-    EXPECT_EQ(w->Dos->path(), at("photos"));
-    EXPECT_EQ(w->Fi->names(), QStringList{"x.jpg"});
-    EXPECT_EQ(w->TxtChemin->text(), root() + "/IMG_1.JPG");
-    clickFile(*w, "x.jpg");
-    EXPECT_EQ(w->TxtChemin->text(), at("photos/x.jpg"));
+    emit v->Dos->itemActivated(entry.front());
+    EXPECT_EQ(v->Dos->path(), at("photos"));
+    EXPECT_EQ(v->Fi->names(), QStringList{"x.jpg"});
+    EXPECT_EQ(v->TxtChemin->text(), root() + "/IMG_1.JPG");
+    clickFile(*v, "x.jpg");
+    EXPECT_EQ(v->TxtChemin->text(), at("photos/x.jpg"));
     write("photos/y.jpg", jpeg);
-    w->Dos->setPath(at("photos"));
-    w->Fi->setFocus();
-    QTest::keyClick(w->Fi, Qt::Key_Down);
-    QTest::keyClick(w->Fi, Qt::Key_Down);
-    EXPECT_EQ(w->TxtChemin->text(), at("photos/y.jpg"));
+    v->Dos->setPath(at("photos"));
+    v->Fi->setFocus();
+    QTest::keyClick(v->Fi, Qt::Key_Down);
+    QTest::keyClick(v->Fi, Qt::Key_Down);
+    EXPECT_EQ(v->TxtChemin->text(), at("photos/y.jpg"));
 
     // The chain leads back up.
-    const auto up = w->Dos->findItems(QDir(rootDir.path()).dirName(), Qt::MatchEndsWith);
+    const auto up = v->Dos->findItems(QDir(rootDir.path()).dirName(), Qt::MatchEndsWith);
     ASSERT_FALSE(up.isEmpty());
-    emit w->Dos->itemActivated(up.front());
-    EXPECT_EQ(w->Dos->path(), rootDir.path());
-    EXPECT_EQ(w->Fi->count(), 4);
+    emit v->Dos->itemActivated(up.front());
+    EXPECT_EQ(v->Dos->path(), rootDir.path());
+    EXPECT_EQ(v->Fi->count(), 4);
 }
 
 TEST_F(FrmVisuTest, DrivesMoveTheFolderListUnlessUnreadable) {
     write("sub/a.jpg", "x");
-    auto w = open();
-    ASSERT_TRUE(w->Dos->setPath(at("sub")));
-    w->DD->setCurrentIndex(w->DD->findText("x:"));
-    EXPECT_EQ(w->Dos->path(), at("sub"));
-    w->DD->setCurrentIndex(w->DD->findText("/"));
-    EXPECT_EQ(w->Dos->path(), QStringLiteral("/"));
+    auto v = open();
+    ASSERT_TRUE(v->Dos->setPath(at("sub")));
+    v->DD->setCurrentIndex(v->DD->findText("x:"));
+    EXPECT_EQ(v->Dos->path(), at("sub"));
+    v->DD->setCurrentIndex(v->DD->findText("/"));
+    EXPECT_EQ(v->Dos->path(), QStringLiteral("/"));
     EXPECT_TRUE(messages.calls.empty());
 }
 
 TEST_F(FrmVisuTest, RenamerIsCreatedOnceAndReturningMovesTheFolderListHome) {
     write("sub/a.jpg", "x");
-    auto w = open();
+    auto v = open();
+    FrmVisu* w = v->window.get();
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    QTest::keyClick(w.get(), Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, Qt::Key_R, Qt::ControlModifier);
     FrmRenomer* first = w->renomeur();
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(first->isModal());
-    QTest::mouseClick(w->CmdRenomeur, Qt::LeftButton);
+    QTest::mouseClick(v->CmdRenomeur, Qt::LeftButton);
     EXPECT_EQ(w->renomeur(), first);
 
     // Away in the renamer, then back to the viewer.
-    ASSERT_TRUE(w->Dos->setPath(at("sub")));
+    ASSERT_TRUE(v->Dos->setPath(at("sub")));
     QApplication::setActiveWindow(first);
     QApplication::processEvents();
-    QApplication::setActiveWindow(w.get());
+    QApplication::setActiveWindow(w);
     QApplication::processEvents();
-    EXPECT_EQ(w->Dos->path(), root());
+    EXPECT_EQ(v->Dos->path(), root());
 
     // "Quitter" unloads it; the next opening starts afresh.
     first->deb->setText("texte");
@@ -258,11 +471,11 @@ TEST_F(FrmVisuTest, RenamerIsCreatedOnceAndReturningMovesTheFolderListHome) {
 }
 
 TEST_F(FrmVisuTest, FermerClosesTheViewerAndTheRenamer) {
-    auto w = open();
-    w->AfficheRenomeur();
-    QTest::mouseClick(w->Command1, Qt::LeftButton);
-    EXPECT_FALSE(w->isVisible());
-    QTRY_VERIFY(w->renomeur() == nullptr);
+    auto v = open();
+    v->window->AfficheRenomeur();
+    QTest::mouseClick(v->Command1, Qt::LeftButton);
+    EXPECT_FALSE(v->window->isVisible());
+    QTRY_VERIFY(v->window->renomeur() == nullptr);
 }
 
 } // namespace

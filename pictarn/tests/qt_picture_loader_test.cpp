@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vorlane::pictarn;
 using namespace vorlane::pictarn::testing;
@@ -20,6 +22,9 @@ bool near(const QColor& a, const QColor& b) {
 class QtPictureLoaderTest : public ::testing::Test {
 protected:
     QString path(const char* name) const { return dir.path() + "/" + name; }
+    std::optional<LoadedPicture> load(const QString& p, QSize bound) {
+        return loader.load(QFile::encodeName(p), bound);
+    }
     QTemporaryDir dir;
     QtPictureLoader loader;
 };
@@ -33,7 +38,7 @@ TEST_F(QtPictureLoaderTest, LoadsJpegBmpAndTypedInFormatsAtNaturalSize) {
     const std::pair<const char*, QSize> cases[] = {
         {"a.jpg", {120, 80}}, {"b.bmp", {30, 50}}, {"c.png", {7, 9}}, {"d.bmp", {11, 12}}};
     for (const auto& [name, size] : cases) {
-        const auto picture = loader.load(path(name), QSize(1000, 1000));
+        const auto picture = load(path(name), QSize(1000, 1000));
         ASSERT_TRUE(picture) << name;
         EXPECT_EQ(picture->naturalSize, size) << name;
         EXPECT_EQ(picture->image.size(), size) << name;
@@ -42,7 +47,7 @@ TEST_F(QtPictureLoaderTest, LoadsJpegBmpAndTypedInFormatsAtNaturalSize) {
 
 TEST_F(QtPictureLoaderTest, LargePictureIsDecodedAtDisplaySize) {
     ASSERT_TRUE(writeBytes(path("big.jpg"), encode(filled(4000, 3000, Qt::darkCyan), "JPEG")));
-    const auto picture = loader.load(path("big.jpg"), QSize(500, 500));
+    const auto picture = load(path("big.jpg"), QSize(500, 500));
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->naturalSize, QSize(4000, 3000));
     EXPECT_LE(picture->image.width(), 500);
@@ -54,7 +59,7 @@ TEST_F(QtPictureLoaderTest, ExifOrientationStandsThePictureUpright) {
     const QByteArray jpeg = encode(halves(80, 40, Qt::red, Qt::blue), "JPEG");
     ASSERT_TRUE(writeBytes(path("phone.jpg"), withExifOrientation(jpeg, 6)));
     for (const QSize bound : {QSize(1000, 1000), QSize(20, 20)}) {
-        const auto picture = loader.load(path("phone.jpg"), bound);
+        const auto picture = load(path("phone.jpg"), bound);
         ASSERT_TRUE(picture);
         EXPECT_EQ(picture->naturalSize, QSize(40, 80));
         const QImage& img = picture->image;
@@ -93,9 +98,9 @@ TEST_F(QtPictureLoaderTest, RefusesWhatIsNoLoadablePicture) {
         dir.path() + "/" + QString(5000, 'p') + ".jpg",
         dir.path() + "/" + QString(4000 - dir.path().size() - 5, 'p') + ".jpg"};
     for (const QString& p : cases)
-        EXPECT_FALSE(loader.load(p, QSize(800, 600))) << p.toStdString();
+        EXPECT_FALSE(load(p, QSize(800, 600))) << p.toStdString();
     // The good one next to them still loads.
-    EXPECT_TRUE(loader.load(path("a.jpg"), QSize(800, 600)));
+    EXPECT_TRUE(load(path("a.jpg"), QSize(800, 600)));
 }
 
 TEST_F(QtPictureLoaderTest, ClaimedSizesWithinTheLimitsDecodeAtDisplaySize) {
@@ -108,7 +113,7 @@ TEST_F(QtPictureLoaderTest, ClaimedSizesWithinTheLimitsDecodeAtDisplaySize) {
     const std::pair<const char*, QSize> cases[] = {{"tall.jpg", {20000, 20000}},
                                                    {"prog.jpg", {4000, 3000}}};
     for (const auto& [name, natural] : cases) {
-        const auto picture = loader.load(path(name), QSize(800, 600));
+        const auto picture = load(path(name), QSize(800, 600));
         ASSERT_TRUE(picture) << name;
         EXPECT_EQ(picture->naturalSize, natural) << name;
         EXPECT_LE(picture->image.width(), 800) << name;
@@ -150,12 +155,32 @@ TEST_F(QtPictureLoaderTest, TruncatedAndCorruptJpegsGiveAPictureOrNothing) {
     };
     for (const auto& [label, bytes] : cases) {
         ASSERT_TRUE(writeBytes(path("damaged.jpg"), bytes)) << label;
-        const auto picture = loader.load(path("damaged.jpg"), QSize(200, 200));
+        const auto picture = load(path("damaged.jpg"), QSize(200, 200));
         if (picture) {
             EXPECT_FALSE(picture->image.isNull()) << label;
             EXPECT_LE(picture->image.width(), 200) << label;
             EXPECT_LE(picture->image.height(), 200) << label;
         }
+    }
+}
+
+TEST_F(QtPictureLoaderTest, NamesAreBytesNotText) {
+    // Latin-1 "é" (no UTF-8), and U+FFFD itself, which a lossy decoding of
+    // the first would give: two files, each loaded by its own bytes.
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/";
+    const std::pair<QByteArray, QSize> files[] = {{folder + "a\xE9.jpg", {30, 20}},
+                                                  {folder + "a\xEF\xBF\xBD.jpg", {20, 30}}};
+    for (const auto& [name, size] : files) {
+        const QByteArray jpeg = encode(filled(size.width(), size.height(), Qt::red), "JPEG");
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, jpeg.constData(), jpeg.size()), jpeg.size());
+        ::close(fd);
+    }
+    for (const auto& [name, size] : files) {
+        const auto picture = loader.load(name, QSize(800, 600));
+        ASSERT_TRUE(picture) << name.toHex().toStdString();
+        EXPECT_EQ(picture->naturalSize, size);
     }
 }
 
@@ -168,7 +193,7 @@ TEST_F(QtPictureLoaderTest, PictureAtTheEndOfALongPathLoads) {
     const QString file = folder + "/" + QString(4000 - folder.size() - 5, 'f') + ".jpg";
     ASSERT_EQ(file.size(), 4000);
     ASSERT_TRUE(writeBytes(file, encode(filled(30, 20, Qt::red), "JPEG")));
-    const auto picture = loader.load(file, QSize(800, 600));
+    const auto picture = load(file, QSize(800, 600));
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->naturalSize, QSize(30, 20));
 }

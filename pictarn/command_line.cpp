@@ -1,0 +1,21 @@
+// The command-line rules of pictarn.
+#include "pictarn/command_line.h"
+
+namespace vorlane::pictarn {
+
+std::optional<QByteArray> pictureArgument(const std::vector<QByteArray>& arguments) {
+    std::size_t first = 0;
+    if (!arguments.empty() && arguments[0] == "--")
+        first = 1;
+    if (first >= arguments.size() || arguments[first].isEmpty())
+        return std::nullopt;
+    return arguments[first];
+}
+
+QByteArray absolutePath(const QByteArray& path, const QByteArray& folder) {
+    if (path.startsWith('/'))
+        return path;
+    return folder.endsWith('/') ? folder + path : folder + '/' + path;
+}
+
+} // namespace vorlane::pictarn
