@@ -33,6 +33,7 @@ function(vorlane_add_test name)
   # The places a test needs are built in; the environment may still override them.
   target_compile_definitions(${name} PRIVATE
     VORLANE_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
+    VORLANE_TOOLS_DIR="${VORLANE_TOOLS_DIR}"
     VORLANE_ARTIFACTS_DIR="${VORLANE_ARTIFACTS_DIR}"
     VORLANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${name}

@@ -131,7 +131,7 @@ std::optional<WindowGeometry> windowGeometry(const std::string& display, unsigne
 }
 
 bool grabWindow(const std::string& display, unsigned long window, const std::string& pngPath) {
-    const auto r = runCommand({binFolder() + "/vorlane_grab", std::to_string(window), pngPath},
+    const auto r = runCommand({toolFolder() + "/vorlane_grab", std::to_string(window), pngPath},
                               {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb"},
                               std::chrono::seconds(20));
     return r.exitCode == 0;
@@ -147,6 +147,11 @@ std::string artifactPath(const std::string& name) {
 std::string binFolder() {
     const char* dir = std::getenv("VORLANE_BIN");
     return dir && *dir ? dir : VORLANE_BIN_DIR;
+}
+
+std::string toolFolder() {
+    const char* dir = std::getenv("VORLANE_TOOLS");
+    return dir && *dir ? dir : VORLANE_TOOLS_DIR;
 }
 
 } // namespace vorlane::testing

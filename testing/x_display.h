@@ -62,4 +62,8 @@ std::string artifactPath(const std::string& name);
 // The folder of the suite's built programs ($VORLANE_BIN).
 std::string binFolder();
 
+// The folder of the helpers that tests and the demo run (vorlane_grab, ...),
+// kept out of the programs' folder ($VORLANE_TOOLS).
+std::string toolFolder();
+
 } // namespace vorlane::testing

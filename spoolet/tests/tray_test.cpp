@@ -137,7 +137,7 @@ TEST(SpooletTray, TheRightPressShowsTheWindowAChoiceSetsTheDefaultAndClosingEnds
     EXPECT_TRUE(grabWindow(host.display(), *form, artifactPath("spoolet-window.png")));
 
     // The close box: the icon goes and the program ends, with the timer running.
-    ASSERT_EQ(runCommand({binFolder() + "/spoolet_close_window", std::to_string(*form)},
+    ASSERT_EQ(runCommand({toolFolder() + "/spoolet_close_window", std::to_string(*form)},
                          {host.displayEnv()})
                   .exitCode,
               0);

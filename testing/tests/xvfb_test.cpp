@@ -16,7 +16,7 @@ TEST(XvfbServer, ShowsAWindowAndGrabsItIntoAPng) {
         serverPid = x.pid();
         ASSERT_FALSE(x.display().empty());
 
-        ChildProcess window({{binFolder() + "/vorlane_demo_window", "Essai fixture"},
+        ChildProcess window({{toolFolder() + "/vorlane_demo_window", "Essai fixture"},
                              {x.displayEnv(), "QT_QPA_PLATFORM=xcb"}});
         const auto id = waitForWindow(x.display(), "^Essai fixture$");
         ASSERT_TRUE(id) << "window never appeared on " << x.display();
