@@ -29,10 +29,14 @@ std::optional<fs::path> onPath(const std::string& program) {
     return std::nullopt;
 }
 
-std::string config(int depth, const std::vector<std::string>& modes) {
+std::string config(int depth, const std::vector<std::string>& modes,
+                   const std::vector<std::string>& modelines) {
     std::string list;
     for (const auto& mode : modes)
         list += " \"" + mode + "\"";
+    std::string lines;
+    for (const auto& line : modelines)
+        lines += "    Modeline " + line + "\n";
     const std::string d = std::to_string(depth);
     return "Section \"ServerFlags\"\n"
            "    Option \"AutoAddDevices\" \"false\"\n"
@@ -47,7 +51,8 @@ std::string config(int depth, const std::vector<std::string>& modes) {
            "Section \"Monitor\"\n"
            "    Identifier \"mon\"\n"
            "    HorizSync 5.0 - 1000.0\n"
-           "    VertRefresh 5.0 - 200.0\n"
+           "    VertRefresh 5.0 - 200.0\n" +
+           lines +
            "EndSection\n"
            "Section \"Screen\"\n"
            "    Identifier \"screen\"\n"
@@ -78,13 +83,14 @@ std::optional<std::string> XorgDummy::missing() {
     return std::nullopt;
 }
 
-XorgDummy::XorgDummy(int depth, std::vector<std::string> modes) {
+XorgDummy::XorgDummy(int depth, std::vector<std::string> modes,
+                     std::vector<std::string> modelines) {
     char name[] = "/tmp/vorlane-xorg-XXXXXX";
     if (!mkdtemp(name))
         throw std::runtime_error("cannot create the Xorg fixture's folder");
     folder_ = name;
     const std::string conf = folder_ + "/xorg.conf";
-    std::ofstream(conf) << config(depth, modes);
+    std::ofstream(conf) << config(depth, modes, modelines);
     // Xorg takes only a relative -config path from a user other than root:
     // a small launcher runs it from the fixture's folder (and execs, so the
     // process id stays the server's).

@@ -19,8 +19,11 @@ public:
     // nothing when it can: tests skip only for this.
     static std::optional<std::string> missing();
 
+    // `modelines` go into the monitor section ("Modeline" lines without the
+    // keyword: "\"name\" clock h... v... flags"), so that `modes` can name them.
     explicit XorgDummy(int depth = 16,
-                       std::vector<std::string> modes = {"1280x1024", "1024x768", "800x600"});
+                       std::vector<std::string> modes = {"1280x1024", "1024x768", "800x600"},
+                       std::vector<std::string> modelines = {});
     ~XorgDummy();
     XorgDummy(const XorgDummy&) = delete;
     XorgDummy& operator=(const XorgDummy&) = delete;
