@@ -41,6 +41,8 @@ struct Output {
     std::string name;
     std::optional<ScreenSize> size; // of the current mode
     int refreshMilliHz = 0;
+    int x = 0; // in the compositor's layout
+    int y = 0;
 };
 
 void ignore() {}
@@ -126,7 +128,7 @@ constexpr zwlr_output_head_v1_listener headListener = {
 // wl_output
 void outputGeometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                     std::int32_t, const char*, const char*, std::int32_t) {
-    ignore();
+    ignore(); // wlroots puts every output at 0, 0 here: the place comes from xdg-output
 }
 void outputMode(void* data, wl_output*, std::uint32_t flags, std::int32_t width,
                 std::int32_t height, std::int32_t refresh) {
@@ -151,8 +153,14 @@ void outputDescription(void*, wl_output*, const char*) {
 constexpr wl_output_listener outputListener = {outputGeometry, outputMode, outputDone,
                                                outputScale,    outputName, outputDescription};
 
-// zxdg_output_v1, for compositors whose wl_output has no name yet
-void xdgPosition(void*, zxdg_output_v1*, std::int32_t, std::int32_t) {
+// zxdg_output_v1: the output's place in the layout, and its name where
+// wl_output has none yet
+void xdgPosition(void* data, zxdg_output_v1*, std::int32_t x, std::int32_t y) {
+    auto* output = static_cast<Output*>(data);
+    output->x = x;
+    output->y = y;
+}
+void xdgSize(void*, zxdg_output_v1*, std::int32_t, std::int32_t) {
     ignore();
 }
 void xdgDone(void*, zxdg_output_v1*) {
@@ -166,7 +174,7 @@ void xdgName(void* data, zxdg_output_v1*, const char* name) {
 void xdgDescription(void*, zxdg_output_v1*, const char*) {
     ignore();
 }
-constexpr zxdg_output_v1_listener xdgOutputListener = {xdgPosition, xdgPosition, xdgDone, xdgName,
+constexpr zxdg_output_v1_listener xdgOutputListener = {xdgPosition, xdgSize, xdgDone, xdgName,
                                                        xdgDescription};
 
 } // namespace
@@ -196,16 +204,24 @@ struct WlrOutputDisplay::State {
         return output && output->size;
     }
 
-    // The lit head at the layout's origin, else the first lit one, else the first.
+    // Where a lit head is in the layout: as it says, or as its xdg-output
+    // says when it describes itself as dark.
+    std::pair<int, int> place(const Head& head) const {
+        if (head.enabled)
+            return {head.y, head.x};
+        const Output* output = outputOf(head);
+        return output ? std::pair{output->y, output->x} : std::pair{0, 0};
+    }
+
+    // The lit head at the top left of the layout (the topmost, then the
+    // leftmost), else the first head.
     Head* mainHead() const {
-        Head* firstLit = nullptr;
+        Head* chosen = nullptr;
         for (const auto& head : heads) {
-            if (head->enabled && head->x == 0 && head->y == 0)
-                return head.get();
-            if (!firstLit && lit(*head))
-                firstLit = head.get();
+            if (lit(*head) && (!chosen || place(*head) < place(*chosen)))
+                chosen = head.get();
         }
-        return firstLit ? firstLit : heads.empty() ? nullptr : heads.front().get();
+        return chosen ? chosen : heads.empty() ? nullptr : heads.front().get();
     }
 };
 
@@ -278,7 +294,7 @@ WlrOutputDisplay::WlrOutputDisplay(std::unique_ptr<WaylandConnection> connection
         wl_output_add_listener(output->proxy, &outputListener, output.get());
         state_->outputs.push_back(std::move(output));
     }
-    if (outputVersion < WL_OUTPUT_NAME_SINCE_VERSION) {
+    {
         const auto xdg = connection_->bindAll(zxdg_output_manager_v1_interface, 3);
         if (!xdg.empty()) {
             state_->xdgManager = static_cast<zxdg_output_manager_v1*>(xdg.front());

@@ -9,8 +9,8 @@
 
 namespace vorlane::resolution {
 
-// The main output is the lit head at the layout's origin, else the first lit
-// one, else the first one. Its modes are those the head lists; a head that
+// The main output is the lit head at the top left of the layout (the
+// origin, as a rule). Its modes are those the head lists; a head that
 // lists none takes any size as a custom mode, and offers the size in effect
 // and the usual screen sizes. A change configures every head, the others as
 // they are, and lasts until the compositor ends.

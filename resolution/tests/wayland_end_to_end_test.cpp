@@ -6,6 +6,7 @@
 #include "testing/sway_session.h"
 #include "testing/weston_session.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -89,6 +90,44 @@ TEST_F(OnSway, TheScaleAndTheSecondSaveAreKept) {
     EXPECT_EQ(swayOutput(sway), (Size{800, 600, 2}));
     ASSERT_EQ(runIn(programs, "lumora", env(sway)).exitCode, 0);
     EXPECT_EQ(swayOutput(sway), (Size{1280, 800, 2}));
+}
+
+// HEADLESS-2, described first, lies right of HEADLESS-1: the output at the
+// origin changes, the other keeps its size.
+TEST_F(OnSway, WithTwoOutputsTheOneAtTheOriginChangesAndTheOtherStays) {
+    SwaySession sway({.width = 1280, .height = 1024, .scale = 1, .extraConfig = {}});
+    ASSERT_EQ(sway.swaymsg({"create_output"}).exitCode, 0);
+    ASSERT_EQ(sway.swaymsg({"output", "HEADLESS-1", "pos", "0", "0"}).exitCode, 0);
+    ASSERT_EQ(
+        sway.swaymsg({"output", "HEADLESS-2", "mode", "1920x1080", "pos", "1280", "0"}).exitCode,
+        0);
+    const auto outputs = [&] {
+        std::vector<std::pair<std::string, Size>> list;
+        for (const auto& o : sway.outputs())
+            list.push_back({o.name, {o.width, o.height, o.scale}});
+        std::sort(list.begin(), list.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        return list;
+    };
+    using Outputs = std::vector<std::pair<std::string, Size>>;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return outputs() ==
+                   Outputs{{"HEADLESS-1", {1280, 1024, 1}}, {"HEADLESS-2", {1920, 1080, 1}}};
+        },
+        std::chrono::seconds(30)));
+
+    programs.write("fResol.ini", "[Resolution]\nX=1024\nY=768\n");
+    const auto set = runIn(programs, "lumoset", env(sway));
+    EXPECT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_EQ(programs.read("fResolution.txt"), "[Resolution]\r\nX= 1280\r\nY= 1024\r\n");
+    EXPECT_EQ(outputs(),
+              (Outputs{{"HEADLESS-1", {1024, 768, 1}}, {"HEADLESS-2", {1920, 1080, 1}}}));
+
+    const auto back = runIn(programs, "lumora", env(sway));
+    EXPECT_EQ(back.exitCode, 0) << back.err;
+    EXPECT_EQ(outputs(),
+              (Outputs{{"HEADLESS-1", {1280, 1024, 1}}, {"HEADLESS-2", {1920, 1080, 1}}}));
 }
 
 TEST_F(OnSway, ASizeNoScreenHasIsRefused) {
