@@ -1,13 +1,13 @@
 // sendora: the recipients come from Email.txt, the demo types a subject, a
-// message and an attachment path and presses Alt+E; the MTA delivers it.
+// message and an attachment path and presses Alt+E; the sandbox's sendmail
+// keeps the message.
 #include "demo/steps.h"
 #include "testing/child_process.h"
-#include "testing/local_mta.h"
 #include "testing/x_display.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -62,22 +62,14 @@ void mapAccentedLetters(const std::string& display) {
 } // namespace
 
 bool runSendora(Sandbox& sandbox) {
-    // The window only accepts addresses with a domain, which the local MTA
-    // would send off the machine: the demo's sendmail hands every message to
-    // the MTA for one local mailbox instead, or keeps it in a file when the
-    // MTA cannot be used here.
-    std::unique_ptr<testing::LocalMailbox> mailbox;
+    // The window only accepts addresses with a domain, which a real MTA would
+    // send off the machine: the demo's sendmail keeps the message in the
+    // sandbox instead, which the demo then reads back. Nothing outside the
+    // sandbox changes (no mailbox, no account, no MTA setting).
     const std::string captured = (sandbox.root() / "message.eml").string();
     const auto relay = sandbox.root() / "demo-sendmail";
-    if (const auto why = testing::localMtaUnavailable()) {
-        std::printf("   MTA local indisponible (%s) : le message est gardé dans un fichier\n",
-                    why->c_str());
-        sandbox.writeFile(relay, "#!/bin/sh\ncat > '" + captured + "'\n");
-    } else {
-        mailbox = std::make_unique<testing::LocalMailbox>("vldemo");
-        sandbox.writeFile(relay, std::string("#!/bin/sh\nexec ") + testing::kSystemSendmail +
-                                     " -i -- " + mailbox->address() + "\n");
-    }
+    sandbox.writeFile(relay, "#!/bin/sh\ncat > '" + captured + ".part' && mv '" + captured +
+                                 ".part' '" + captured + "'\n");
     std::filesystem::permissions(relay, std::filesystem::perms::owner_all);
     std::vector<std::string> env = sandbox.environment();
     env.push_back("VORLANE_SENDMAIL=" + relay.string());
@@ -107,23 +99,13 @@ bool runSendora(Sandbox& sandbox) {
 
     xdo(x.display(), {"key", "alt+e"});
     std::optional<std::string> message;
-    if (mailbox) {
-        message = mailbox->waitForMessage();
-        if (message)
-            std::printf("   remis par le MTA local dans %s\n", mailbox->path().c_str());
-    } else {
-        testing::waitUntil(
-            [&] {
-                std::error_code ignored;
-                return std::filesystem::file_size(captured, ignored) > 0 &&
-                       !ignored;
-            },
-            std::chrono::seconds(20));
-        std::ifstream in(captured, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (!text.str().empty())
-            message = text.str();
+    testing::waitUntil([&] { return std::filesystem::exists(captured); }, std::chrono::seconds(20));
+    std::ifstream in(captured, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!text.str().empty()) {
+        message = text.str();
+        std::printf("   remis au sendmail du bac à sable, gardé dans %s\n", captured.c_str());
     }
     if (!message) {
         std::printf("   ÉCHEC : aucun message remis\n");

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -54,6 +55,25 @@ bool userExists(const std::string& user) {
     return getpwnam(user.c_str()) != nullptr;
 }
 
+// An exclusive lock on a file that its holder removes when done: after the
+// lock is granted, the file must still be the one at the path, or it was
+// removed meanwhile and the lock is taken again on the new file.
+int lockRemovably(const std::string& path) {
+    while (true) {
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0)
+            throw std::runtime_error("cannot open " + path + ": " + strerror(errno));
+        while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        struct stat held {
+        }, named{};
+        if (fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            return fd;
+        close(fd);
+    }
+}
+
 } // namespace
 
 std::optional<std::string> localMtaUnavailable() {
@@ -71,35 +91,59 @@ std::optional<std::string> localMtaUnavailable() {
 }
 
 LocalMailbox::LocalMailbox(std::string user) : user_(std::move(user)) {
-    const std::string lockPath = "/tmp/vorlane-mailbox-" + user_ + ".lock";
-    lockFd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lockFd_ < 0)
-        throw std::runtime_error("cannot open " + lockPath + ": " + strerror(errno));
-    while (flock(lockFd_, LOCK_EX) != 0 && errno == EINTR) {
-    }
+    lockPath_ = "/tmp/vorlane-mailbox-" + user_ + ".lock";
+    lockFd_ = lockRemovably(lockPath_);
 
     // Several test processes may add users at once; useradd refuses while
     // another one holds the password file's lock, so try again for a while.
-    for (int attempt = 0; !userExists(user_) && attempt < 100; ++attempt) {
-        runCommand({"useradd", "-M", "-s", "/usr/sbin/nologin", user_});
-        if (!userExists(user_))
-            std::this_thread::sleep_for(std::chrono::milliseconds(50 + 10 * attempt));
-    }
+    // A system account (no home, no login shell), removed again when the test
+    // is done: one a crashed test leaves behind is harmless.
     if (!userExists(user_)) {
-        close(lockFd_);
-        throw std::runtime_error("cannot create the mailbox user " + user_);
+        for (int attempt = 0; !userExists(user_) && attempt < 100; ++attempt) {
+            runCommand({"useradd", "--system", "-M", "-s", "/usr/sbin/nologin", user_});
+            if (!userExists(user_))
+                std::this_thread::sleep_for(std::chrono::milliseconds(50 + 10 * attempt));
+        }
+        createdUser_ = userExists(user_);
+        if (!createdUser_) {
+            unlock();
+            throw std::runtime_error("cannot create the mailbox user " + user_);
+        }
     }
     // dma creates the mailbox again, with the owner and mode it wants.
     if (unlink(path().c_str()) != 0 && errno != ENOENT) {
-        close(lockFd_);
-        throw std::runtime_error("cannot empty " + path() + ": " + strerror(errno));
+        const std::string why = strerror(errno);
+        removeUser();
+        unlock();
+        throw std::runtime_error("cannot empty " + path() + ": " + why);
     }
 }
 
 LocalMailbox::~LocalMailbox() {
     unlink(path().c_str());
-    if (lockFd_ >= 0)
-        close(lockFd_); // releases the lock
+    removeUser();
+    unlock();
+}
+
+void LocalMailbox::removeUser() {
+    if (!createdUser_)
+        return;
+    for (int attempt = 0; userExists(user_) && attempt < 100; ++attempt) {
+        runCommand({"userdel", user_});
+        if (userExists(user_))
+            std::this_thread::sleep_for(std::chrono::milliseconds(50 + 10 * attempt));
+    }
+    createdUser_ = false;
+}
+
+void LocalMailbox::unlock() {
+    if (lockFd_ < 0)
+        return;
+    // Removed while still held: a process waiting on the old file sees that
+    // it is no longer the one at the path and opens the new one.
+    unlink(lockPath_.c_str());
+    close(lockFd_);
+    lockFd_ = -1;
 }
 
 std::vector<std::string> LocalMailbox::messages() const {

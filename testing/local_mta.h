@@ -17,10 +17,12 @@ inline constexpr const char* kSystemSendmail = "/usr/sbin/sendmail";
 std::optional<std::string> localMtaUnavailable();
 
 // One local user's mbox (/var/mail/<user>), owned by one test at a time: the
-// user is created when missing (no home, no login shell), the mailbox is
-// emptied, and a lock file keeps any other test process off the same user
-// until this object goes away. Give every test its own user name so that
-// tests run in parallel never read each other's mail.
+// user is created when missing, as a system account (no home, no login
+// shell), the mailbox is emptied, and a lock keeps any other test process off
+// the same user until this object goes away. Then the mailbox, the account
+// (when this object created it) and the lock file are removed. Give every
+// test its own user name so that tests run in parallel never read each
+// other's mail.
 class LocalMailbox {
 public:
     explicit LocalMailbox(std::string user); // throws std::runtime_error
@@ -47,8 +49,13 @@ public:
     std::vector<std::string> messages() const;
 
 private:
+    void removeUser();
+    void unlock();
+
     std::string user_;
+    std::string lockPath_;
     int lockFd_ = -1;
+    bool createdUser_ = false;
 };
 
 } // namespace vorlane::testing
