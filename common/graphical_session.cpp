@@ -1,0 +1,92 @@
+// Connecting once to the Wayland compositor or the X server that Qt would use.
+#include "common/graphical_session.h"
+
+#include <X11/Xlib.h>
+#include <wayland-client.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+bool waylandAnswers() {
+    const std::string socket = environment("WAYLAND_DISPLAY");
+    // Without WAYLAND_DISPLAY, Qt goes to the default socket only in a Wayland
+    // session. A relative name lies in the runtime folder: without one it
+    // names nothing (and libwayland would say so on standard error).
+    if (socket.empty() && environment("XDG_SESSION_TYPE") != "wayland")
+        return false;
+    if (socket.rfind('/', 0) != 0 && environment("XDG_RUNTIME_DIR").empty())
+        return false;
+    wl_display* display = wl_display_connect(nullptr);
+    if (!display)
+        return false;
+    wl_display_disconnect(display);
+    return true;
+}
+
+bool xAnswers() {
+    if (environment("DISPLAY").empty())
+        return false;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XCloseDisplay(display);
+    return true;
+}
+
+// The platform names Qt is given, in order ("wayland;xcb" lists two; text
+// after ':' is the plugin's options).
+std::vector<std::string> requestedPlatforms(int argc, char** argv) {
+    std::string list = environment("QT_QPA_PLATFORM");
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0)
+            list = argv[i + 1];
+    std::vector<std::string> names;
+    std::string_view rest = list;
+    while (!rest.empty()) {
+        const auto end = rest.find(';');
+        std::string_view name = rest.substr(0, end);
+        name = name.substr(0, name.find(':'));
+        if (!name.empty())
+            names.emplace_back(name);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    return names;
+}
+
+} // namespace
+
+int checkGraphicalSession(const char* program, int argc, char** argv) {
+    std::vector<std::string> platforms = requestedPlatforms(argc, argv);
+    if (platforms.empty())
+        platforms = {"wayland", "xcb"};
+    for (const auto& platform : platforms) {
+        if (platform.rfind("wayland", 0) == 0) {
+            if (waylandAnswers())
+                return 0;
+        } else if (platform == "xcb") {
+            if (xAnswers())
+                return 0;
+        } else {
+            return 0; // offscreen, vnc, eglfs...: nothing to reach here
+        }
+    }
+    std::fprintf(stderr,
+                 "%s : une session graphique est nécessaire (DISPLAY et WAYLAND_DISPLAY absents "
+                 "ou injoignables).\n",
+                 program);
+    return kNoGraphicalSession;
+}
+
+} // namespace vorlane
