@@ -1,7 +1,9 @@
 // pictarn: the full-screen picture viewer, with its batch renamer.
 #include "common/fixed_places.h"
+#include "common/graphical_session.h"
 #include "common/program_icon.h"
 #include "common/qt_message_box.h"
+#include "common/qt_translation.h"
 #include "pictarn/command_line.h"
 #include "pictarn/frm_visu.h"
 #include "pictarn/posix_file_system.h"
@@ -13,8 +15,11 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    if (const int status = vorlane::checkGraphicalSession("pictarn", argc, argv))
+        return status;
     // Qt takes its own options (-platform, -style ...) out of argc and argv.
     QApplication app(argc, argv);
+    vorlane::installQtFrenchTranslation(app);
     QApplication::setWindowIcon(vorlane::programIcon(QStringLiteral("pictarn")));
 
     // The host starts pictarn without arguments; a file manager's "Open

@@ -1,6 +1,8 @@
 // sendora: the mail window with the real message box, file dialog and sendmail transport.
 #include "common/fixed_places.h"
+#include "common/graphical_session.h"
 #include "common/qt_message_box.h"
+#include "common/qt_translation.h"
 #include "sendora/frm000.h"
 #include "sendora/qt_file_dialog.h"
 #include "sendora/sendmail_settings.h"
@@ -9,7 +11,10 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    if (const int status = vorlane::checkGraphicalSession("sendora", argc, argv))
+        return status;
     QApplication app(argc, argv);
+    vorlane::installQtFrenchTranslation(app);
     vorlane::QtMessageBox messageBox;
     vorlane::sendora::QtFileDialog fileDialog;
     vorlane::sendora::SendmailTransport transport(

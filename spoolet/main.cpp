@@ -1,5 +1,7 @@
 // spoolet: picks the real CUPS, tray and browser services and starts Form1 behind its tray icon.
+#include "common/graphical_session.h"
 #include "common/program_icon.h"
+#include "common/qt_translation.h"
 #include "spoolet/cups_profile_store.h"
 #include "spoolet/cups_spooler.h"
 #include "spoolet/desktop_url_opener.h"
@@ -9,7 +11,10 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    if (const int status = vorlane::checkGraphicalSession("spoolet", argc, argv))
+        return status;
     QApplication app(argc, argv);
+    vorlane::installQtFrenchTranslation(app);
     // The window spends its life hidden, and closing the about window must not
     // end the program: only closing Form1 does.
     app.setQuitOnLastWindowClosed(false);
