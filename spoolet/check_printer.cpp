@@ -14,9 +14,11 @@ QString cannotOpen(const QString& name, int error) {
 } // namespace
 
 QString CheckPrinter(Spooler& spooler, QString& PrinterStr, QString& JobStr) {
-    const QString ok = QStringLiteral("Etat de l'imprimante");
+    return CheckPrinter(spooler, spooler.defaultPrinter(), PrinterStr, JobStr);
+}
 
-    const DefaultPrinter current = spooler.defaultPrinter();
+QString CheckPrinter(Spooler& spooler, const DefaultPrinter& current, QString& PrinterStr,
+                     QString& JobStr) {
     if (current.error)
         return cannotOpen(current.name.value_or(QString()), *current.error);
     if (!current.name)
@@ -42,7 +44,7 @@ QString CheckPrinter(Spooler& spooler, QString& PrinterStr, QString& JobStr) {
         return QStringLiteral(" > EnumJobs Failed on second call! <  Error = ") +
                QString::number(failure->error);
     JobStr += jobBlocks(std::get<std::vector<JobRecord>>(jobs));
-    return ok;
+    return kCheckSucceeded;
 }
 
 } // namespace vorlane::spoolet

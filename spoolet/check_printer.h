@@ -7,9 +7,16 @@
 
 namespace vorlane::spoolet {
 
+// Text1 after a check in which every read succeeded.
+inline const QString kCheckSucceeded = QStringLiteral("Etat de l'imprimante");
+
 // Asks the spooler about the default printer. PrinterStr is replaced by the
 // printer block and JobStr appended to (callers pass both empty); the result
 // is the one-line outcome for Text1.
 QString CheckPrinter(Spooler& spooler, QString& PrinterStr, QString& JobStr);
+
+// The same check for a default printer the caller has just asked for.
+QString CheckPrinter(Spooler& spooler, const DefaultPrinter& current, QString& PrinterStr,
+                     QString& JobStr);
 
 } // namespace vorlane::spoolet

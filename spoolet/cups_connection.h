@@ -4,6 +4,7 @@
 #include <QString>
 #include <cups/cups.h>
 #include <memory>
+#include <utility>
 
 namespace vorlane::spoolet {
 
@@ -26,6 +27,8 @@ using OwnedDest = std::unique_ptr<cups_dest_t, DestDeleter>;
 class DestList {
 public:
     DestList() = default;
+    DestList(DestList&& other) noexcept
+        : dests_(std::exchange(other.dests_, nullptr)), count_(std::exchange(other.count_, 0)) {}
     explicit DestList(http_t* http) { count_ = cupsGetDests2(http, &dests_); }
     DestList(const DestList&) = delete;
     DestList& operator=(const DestList&) = delete;

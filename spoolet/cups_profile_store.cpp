@@ -34,15 +34,24 @@ QString portUri(const cups_dest_t& dest) {
     return queueUri(QString::fromUtf8(dest.name));
 }
 
+// The scheduler's destinations; a lookup that broke down leaves the
+// connection to be opened anew.
+DestList destinations(SchedulerConnection::Call& call) {
+    DestList dests(call.http());
+    if (httpError(call.http()) != 0)
+        call.failed();
+    return dests;
+}
+
 } // namespace
 
 QStringList CupsProfileStore::keyNames(const QString& section) {
     if (!isPrinterPorts(section))
         return {};
-    HttpConnection http = connectToScheduler();
-    if (!http)
+    SchedulerConnection::Call call = connection_.call();
+    if (!call)
         return {};
-    const DestList dests(http.get());
+    const DestList dests = destinations(call);
     QStringList names;
     for (const cups_dest_t& dest : dests)
         names << destinationName(dest);
@@ -52,10 +61,10 @@ QStringList CupsProfileStore::keyNames(const QString& section) {
 std::optional<QString> CupsProfileStore::value(const QString& section, const QString& key) {
     if (!isPrinterPorts(section))
         return std::nullopt;
-    HttpConnection http = connectToScheduler();
-    if (!http)
+    SchedulerConnection::Call call = connection_.call();
+    if (!call)
         return std::nullopt;
-    const DestList dests(http.get());
+    const DestList dests = destinations(call);
     const cups_dest_t* dest = findDest(dests, key);
     if (!dest)
         return std::nullopt;
@@ -68,10 +77,10 @@ void CupsProfileStore::write(const QString& section, const QString& key, const Q
     const std::optional<QString> name = destinationFromDevice(value);
     if (!name)
         return;
-    HttpConnection http = connectToScheduler();
-    if (!http)
+    SchedulerConnection::Call call = connection_.call();
+    if (!call)
         return;
-    DestList dests(http.get());
+    DestList dests = destinations(call);
     cups_dest_t* chosen = findDest(dests, *name);
     if (!chosen)
         return;
@@ -79,7 +88,7 @@ void CupsProfileStore::write(const QString& section, const QString& key, const Q
         dest.is_default = 0;
     chosen->is_default = 1;
     // The user's lpoptions file, which every CUPS client reads anew.
-    cupsSetDests2(http.get(), dests.count(), dests.data());
+    cupsSetDests2(call.http(), dests.count(), dests.data());
 }
 
 void CupsProfileStore::notifyChange(const QString&) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "spoolet/profile_store.h"
+#include "spoolet/scheduler_connection.h"
 
 namespace vorlane::spoolet {
 
@@ -12,6 +13,9 @@ public:
     std::optional<QString> value(const QString& section, const QString& key) override;
     void write(const QString& section, const QString& key, const QString& value) override;
     void notifyChange(const QString& section) override;
+
+private:
+    SchedulerConnection connection_;
 };
 
 } // namespace vorlane::spoolet

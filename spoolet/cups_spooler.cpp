@@ -1,10 +1,13 @@
-// Get-Printer-Attributes and Get-Jobs on the default destination's queue.
+// Get-Printer-Attributes and Get-Jobs on the default destination's queue;
+// Create-Printer-Subscriptions and Get-Notifications for its events.
 #include "spoolet/cups_spooler.h"
 
 #include "spoolet/cups_connection.h"
 #include "spoolet/cups_mapping.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace vorlane::spoolet {
 namespace {
@@ -33,47 +36,69 @@ QString enumKeyword(const char* attribute, ipp_attribute_t* attr) {
     return QString::fromUtf8(ippEnumString(attribute, ippGetInteger(attr, 0)));
 }
 
-// Sends one request for the queue; the answer, or the failing status.
-struct Answer {
-    IppMessage response;
-    int status = IPP_STATUS_OK;
-};
-
-template <std::size_t N>
-Answer ask(ipp_op_t operation, const QString& queue, const std::array<const char*, N>& requested,
-           bool notCompletedOnly) {
-    HttpConnection http = connectToScheduler();
-    if (!http)
-        return {nullptr, kSchedulerUnreachable};
+// The operation attributes every request on a queue starts with.
+ipp_t* queueRequest(ipp_op_t operation, const QString& queue) {
     ipp_t* request = ippNewRequest(operation);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                  queueUri(queue).toUtf8().constData());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                  cupsUser());
-    if (notCompletedOnly)
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr,
-                     "not-completed");
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                  static_cast<int>(N), nullptr, requested.data());
+    return request;
+}
+
+// Sends one request; the answer, or the failing status. A request that got no
+// answer at all leaves the connection unusable.
+struct Answer {
+    IppMessage response;
+    int status = IPP_STATUS_OK;
+};
+
+Answer send(SchedulerConnection::Call& call, ipp_t* request) {
     // cupsDoRequest takes the request over and frees it.
-    IppMessage response(cupsDoRequest(http.get(), request, "/"));
-    if (!response)
-        return {nullptr, static_cast<int>(cupsLastError())};
+    IppMessage response(cupsDoRequest(call.http(), request, "/"));
+    if (!response) {
+        call.failed();
+        const int status = static_cast<int>(cupsLastError());
+        return {nullptr, succeeded(status) ? kSchedulerUnreachable : status};
+    }
     const int status = ippGetStatusCode(response.get());
     if (!succeeded(status))
         return {nullptr, status};
     return {std::move(response), status};
 }
 
+template <std::size_t N>
+Answer ask(SchedulerConnection& connection, ipp_op_t operation, const QString& queue,
+           const std::array<const char*, N>& requested, bool notCompletedOnly) {
+    SchedulerConnection::Call call = connection.call();
+    if (!call)
+        return {nullptr, kSchedulerUnreachable};
+    ipp_t* request = queueRequest(operation, queue);
+    if (notCompletedOnly)
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr,
+                     "not-completed");
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  static_cast<int>(N), nullptr, requested.data());
+    return send(call, request);
+}
+
+// The events after which the texts may read differently.
+constexpr std::array<const char*, 6> kEvents{"printer-state-changed", "printer-config-changed",
+                                             "job-created",           "job-completed",
+                                             "job-state-changed",     "job-progress"};
+
 } // namespace
 
+CupsSpooler::CupsSpooler(int leaseSeconds) : leaseSeconds_(leaseSeconds) {}
+
 DefaultPrinter CupsSpooler::defaultPrinter() {
-    HttpConnection http = connectToScheduler();
-    if (!http)
+    SchedulerConnection::Call call = connection_.call();
+    if (!call)
         return {lastDefault_, kSchedulerUnreachable};
+    http_t* http = call.http();
     // Without a name libcups picks the user's default (lpoptions, LPDEST,
     // PRINTER), else the scheduler's.
-    OwnedDest dest(cupsGetNamedDest(http.get(), nullptr, nullptr));
+    OwnedDest dest(cupsGetNamedDest(http, nullptr, nullptr));
     if (dest) {
         lastDefault_ = destinationName(*dest);
         return {lastDefault_, std::nullopt};
@@ -81,8 +106,10 @@ DefaultPrinter CupsSpooler::defaultPrinter() {
     // A scheduler that stops answering leaves libcups to conclude that the
     // default named in lpoptions does not exist: the connection's own error
     // tells the two apart.
-    if (httpError(http.get()) != 0)
+    if (httpError(http) != 0) {
+        call.failed();
         return {lastDefault_, kSchedulerUnreachable};
+    }
     const int status = cupsLastError();
     if (succeeded(status) || status == IPP_STATUS_ERROR_NOT_FOUND)
         return {};
@@ -93,7 +120,8 @@ PrinterAnswer CupsSpooler::printer(const QString& name) {
     static constexpr std::array<const char*, 6> kRequested{
         "printer-name",          "printer-make-and-model", "device-uri",
         "printer-uri-supported", "printer-state",          "printer-state-reasons"};
-    const Answer answer = ask(IPP_OP_GET_PRINTER_ATTRIBUTES, queueOf(name), kRequested, false);
+    const Answer answer =
+        ask(connection_, IPP_OP_GET_PRINTER_ATTRIBUTES, queueOf(name), kRequested, false);
     if (!answer.response) {
         // A queue the scheduler does not know cannot be opened at all.
         const SpoolerStep step =
@@ -134,7 +162,7 @@ PrinterAnswer CupsSpooler::printer(const QString& name) {
 JobsAnswer CupsSpooler::jobs(const QString& name) {
     static constexpr std::array<const char*, 5> kRequested{
         "job-id", "job-state", "job-state-reasons", "job-impressions", "job-printer-state-message"};
-    const Answer answer = ask(IPP_OP_GET_JOBS, queueOf(name), kRequested, true);
+    const Answer answer = ask(connection_, IPP_OP_GET_JOBS, queueOf(name), kRequested, true);
     if (!answer.response)
         return SpoolerFailure{SpoolerStep::Query, answer.status};
     ipp_t* response = answer.response.get();
@@ -170,6 +198,100 @@ JobsAnswer CupsSpooler::jobs(const QString& name) {
         jobs.push_back(job);
     }
     return jobs;
+}
+
+bool CupsSpooler::watch(const QString& name) {
+    unwatch();
+    SchedulerConnection::Call call = connection_.call();
+    if (!call)
+        return false;
+    const QString queue = queueOf(name);
+    ipp_t* request = queueRequest(IPP_OP_CREATE_PRINTER_SUBSCRIPTIONS, queue);
+    ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method", nullptr,
+                 "ippget");
+    ippAddStrings(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events",
+                  static_cast<int>(kEvents.size()), nullptr, kEvents.data());
+    ippAddInteger(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-lease-duration",
+                  leaseSeconds_);
+    const Answer answer = send(call, request);
+    if (!answer.response)
+        return false;
+    ipp_attribute_t* id =
+        ippFindAttribute(answer.response.get(), "notify-subscription-id", IPP_TAG_INTEGER);
+    if (!id)
+        return false;
+    subscription_ =
+        Subscription{ippGetInteger(id, 0), queue, 1, connection_.generation(),
+                     std::chrono::steady_clock::now() + std::chrono::seconds(leaseSeconds_) / 2};
+    return true;
+}
+
+bool CupsSpooler::renew(SchedulerConnection::Call& call) {
+    ipp_t* request = queueRequest(IPP_OP_RENEW_SUBSCRIPTION, subscription_->queue);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id",
+                  subscription_->id);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-lease-duration",
+                  leaseSeconds_);
+    if (!send(call, request).response)
+        return false;
+    subscription_->renewAt =
+        std::chrono::steady_clock::now() + std::chrono::seconds(leaseSeconds_) / 2;
+    return true;
+}
+
+PrinterEvents CupsSpooler::newEvents() {
+    if (!subscription_)
+        return PrinterEvents::Lost;
+    SchedulerConnection::Call call = connection_.call();
+    // Events kept for an earlier connection may not have survived whatever
+    // ended it: the caller reads everything again and subscribes anew.
+    if (!call || connection_.generation() != subscription_->generation)
+        return PrinterEvents::Lost;
+    if (std::chrono::steady_clock::now() >= subscription_->renewAt && !renew(call)) {
+        subscription_.reset();
+        return PrinterEvents::Lost;
+    }
+    ipp_t* request = ippNewRequest(IPP_OP_GET_NOTIFICATIONS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-ids",
+                  subscription_->id);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-sequence-numbers",
+                  subscription_->nextSequence);
+    ippAddBoolean(request, IPP_TAG_OPERATION, "notify-wait", 0);
+    const Answer answer = send(call, request);
+    if (!answer.response) {
+        // The scheduler no longer knows it (lease expired, printer deleted).
+        if (answer.status == IPP_STATUS_ERROR_NOT_FOUND)
+            subscription_.reset();
+        return PrinterEvents::Lost;
+    }
+    bool arrived = false;
+    ipp_t* response = answer.response.get();
+    for (ipp_attribute_t* attr = ippFirstAttribute(response); attr;
+         attr = ippNextAttribute(response)) {
+        if (ippGetGroupTag(attr) != IPP_TAG_EVENT_NOTIFICATION || !ippGetName(attr) ||
+            std::string_view(ippGetName(attr)) != "notify-sequence-number")
+            continue;
+        arrived = true;
+        subscription_->nextSequence =
+            std::max(subscription_->nextSequence, ippGetInteger(attr, 0) + 1);
+    }
+    return arrived ? PrinterEvents::Arrived : PrinterEvents::None;
+}
+
+void CupsSpooler::unwatch() {
+    if (!subscription_)
+        return;
+    const Subscription ended = *subscription_;
+    subscription_.reset();
+    SchedulerConnection::Call call = connection_.call();
+    if (!call)
+        return;
+    ipp_t* request = queueRequest(IPP_OP_CANCEL_SUBSCRIPTION, ended.queue);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", ended.id);
+    // A scheduler that no longer knows it has nothing to cancel.
+    send(call, request);
 }
 
 } // namespace vorlane::spoolet

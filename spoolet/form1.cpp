@@ -3,7 +3,6 @@
 
 #include "common/program_icon.h"
 #include "common/twips.h"
-#include "spoolet/check_printer.h"
 #include "spoolet/form2.h"
 #include "spoolet/profile_rules.h"
 #include "spoolet/status_texts.h"
@@ -15,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace vorlane::spoolet {
@@ -64,10 +64,10 @@ QString shownText(const QString& text) {
 }
 
 Form1::Form1(ProfileStore& profile, Spooler& spooler, TrayIcon& tray, UrlOpener& opener,
-             QWidget* parent)
+             CallQueue& calls, QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      profile_(profile), spooler_(spooler), tray_(tray), opener_(opener) {
+      profile_(profile), tray_(tray), opener_(opener), calls_(calls), watch_(spooler) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
     setWindowIcon(vorlane::programIcon(QStringLiteral("spoolet")));
@@ -107,65 +107,121 @@ Form1::Form1(ProfileStore& profile, Spooler& spooler, TrayIcon& tray, UrlOpener&
     });
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
     tray_.onActivated([this](TrayIcon::Activation activation) { Form_MouseMove(activation); });
+    tray_.onAvailabilityChanged([this](bool available) { trayAvailabilityChanged(available); });
 
     Form_Load();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    calls_.post(this, [&watch = watch_] {
+        watch.stop();
+        return CallQueue::Continuation();
+    });
+    calls_.waitIdle();
+}
 
 void Form1::Form_Load() {
     tray_.add(vorlane::programIcon(QStringLiteral("spoolet")), kTrayTip);
     hide();
     // A desktop without a tray could never call the window up: show it at once.
-    if (!tray_.available())
+    trayAvailable_ = tray_.available();
+    if (!trayAvailable_)
         show();
-    ProfileLoadWinIniList(List1, kPrinterPorts);
+    calls_.post(this, [this, &profile = profile_] {
+        const QStringList names = profile.keyNames(kPrinterPorts);
+        return [this, names] { ProfileLoadWinIniList(List1, names); };
+    });
     Text1->clear();
     Text2->clear();
     Text3->clear();
+    shown2_.clear();
+    shown3_.clear();
     Timer1->setInterval(500);
     Timer1->stop();
 }
 
-int Form1::ProfileLoadWinIniList(QListWidget* lst, const QString& lpSectionName) {
-    const QString keys = profileKeyNamesBuffer(profile_.keyNames(lpSectionName));
-    lst->addItems(keyNamesFromBuffer(keys));
+int Form1::ProfileLoadWinIniList(QListWidget* lst, const QStringList& keyNames) {
+    lst->addItems(keyNamesFromBuffer(profileKeyNamesBuffer(keyNames)));
     return lst->count();
 }
 
 void Form1::List1_Click() {
     SelectPrinter();
-    hide();
+    // Without a tray nothing could bring a hidden window back.
+    if (trayAvailable_)
+        hide();
 }
 
 void Form1::SelectPrinter() {
     if (List1->currentRow() < 0)
         return;
     const QString name = List1->currentItem()->text();
-    const QString buffer =
-        profileValueBuffer(profile_.value(kPrinterPorts, name).value_or(QString()));
-    const PrinterPorts fields = ParsePrinterPorts(buffer);
-    if (!fields.driver.isEmpty() && !fields.port.isEmpty())
-        SetDefaultPrinter(name, fields.driver, fields.port);
+    calls_.post(this, [this, name, &profile = profile_] {
+        const QString buffer =
+            profileValueBuffer(profile.value(kPrinterPorts, name).value_or(QString()));
+        return [this, name, buffer] {
+            const PrinterPorts fields = ParsePrinterPorts(buffer);
+            if (!fields.driver.isEmpty() && !fields.port.isEmpty())
+                SetDefaultPrinter(name, fields.driver, fields.port);
+        };
+    });
 }
 
 void Form1::SetDefaultPrinter(const QString& name, const QString& driver, const QString& port) {
-    profile_.write(QStringLiteral("windows"), QStringLiteral("Device"),
-                   deviceValue(name, driver, port));
-    profile_.notifyChange(QStringLiteral("windows"));
-    Timer1->start();
-}
-
-QString Form1::CheckPrinter(QString& PrinterStr, QString& JobStr) {
-    return spoolet::CheckPrinter(spooler_, PrinterStr, JobStr);
+    const QString value = deviceValue(name, driver, port);
+    calls_.post(this, [this, value, &profile = profile_] {
+        profile.write(QStringLiteral("windows"), QStringLiteral("Device"), value);
+        profile.notifyChange(QStringLiteral("windows"));
+        return [this] { Timer1->start(); };
+    });
 }
 
 void Form1::Timer1_Timer() {
-    QString PrinterStr, JobStr;
-    const QString result = CheckPrinter(PrinterStr, JobStr);
-    Text1->setText(result);
-    Text2->setPlainText(shownText(PrinterStr));
-    Text3->setPlainText(shownText(JobStr));
+    // A refresh still out (a slow scheduler) is not joined by another one.
+    if (refreshOut_)
+        return;
+    refreshOut_ = true;
+    calls_.post(this, [this, &watch = watch_] {
+        const std::optional<CheckTexts> texts = watch.refresh();
+        return [this, texts] {
+            refreshOut_ = false;
+            if (texts)
+                showTexts(*texts);
+            emit refreshed();
+        };
+    });
+}
+
+namespace {
+
+// Rewrites a box only when its text changed, keeping where the user scrolled to.
+void showKeepingPlace(QPlainTextEdit* box, QString& shown, const QString& text) {
+    if (shown == text)
+        return;
+    shown = text;
+    QScrollBar* down = box->verticalScrollBar();
+    QScrollBar* across = box->horizontalScrollBar();
+    const int top = down->value();
+    const int left = across->value();
+    box->setPlainText(text);
+    down->setValue(top);
+    across->setValue(left);
+}
+
+} // namespace
+
+void Form1::showTexts(const CheckTexts& texts) {
+    if (Text1->text() != texts.result)
+        Text1->setText(texts.result);
+    showKeepingPlace(Text2, shown2_, shownText(texts.PrinterStr));
+    showKeepingPlace(Text3, shown3_, shownText(texts.JobStr));
+}
+
+void Form1::trayAvailabilityChanged(bool available) {
+    trayAvailable_ = available;
+    // The tray went away: the window is the only way left to the program.
+    if (!available)
+        show();
 }
 
 void Form1::Form_MouseMove(TrayIcon::Activation activation) {

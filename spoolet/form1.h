@@ -1,6 +1,8 @@
 // Form1: the printer list, the default-printer switch and the status monitor.
 #pragma once
 
+#include "spoolet/call_queue.h"
+#include "spoolet/printer_watch.h"
 #include "spoolet/profile_store.h"
 #include "spoolet/spooler.h"
 #include "spoolet/tray_icon.h"
@@ -21,9 +23,12 @@ class Form2;
 class Form1 : public QWidget {
     Q_OBJECT
 public:
-    // Runs Form_Load: the icon is added and the window stays hidden.
+    // Runs Form_Load: the icon is added and the window stays hidden. Every
+    // call on the profile and the spooler goes through `calls`, away from the
+    // window's thread.
     Form1(ProfileStore& profile, Spooler& spooler, TrayIcon& tray, UrlOpener& opener,
-          QWidget* parent = nullptr);
+          CallQueue& calls, QWidget* parent = nullptr);
+    // Ends the printer watch and waits for the calls still out.
     ~Form1() override;
 
     void Form_Load();
@@ -32,10 +37,11 @@ public:
     void Form_MouseMove(TrayIcon::Activation activation);
     void Form_Unload();
 
-    int ProfileLoadWinIniList(QListWidget* lst, const QString& lpSectionName);
+    // Appends a section's key names, as the profile gave them, to the list;
+    // the list's entry count afterwards.
+    int ProfileLoadWinIniList(QListWidget* lst, const QStringList& keyNames);
     void SelectPrinter();
     void SetDefaultPrinter(const QString& name, const QString& driver, const QString& port);
-    QString CheckPrinter(QString& PrinterStr, QString& JobStr);
 
     // The about window, created on first use.
     Form2& about();
@@ -43,6 +49,10 @@ public:
 
     static const QString kCaption;
     static const QString kTrayTip;
+
+signals:
+    // A refresh came back and its texts, if any, are shown.
+    void refreshed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -54,10 +64,20 @@ private:
     QPlainTextEdit* Text3;
     QTimer* Timer1;
 
+    void showTexts(const CheckTexts& texts);
+    void trayAvailabilityChanged(bool available);
+
     ProfileStore& profile_;
-    Spooler& spooler_;
     TrayIcon& tray_;
     UrlOpener& opener_;
+    CallQueue& calls_;
+    // Used on the queue's thread only.
+    PrinterWatch watch_;
+    bool refreshOut_ = false;
+    bool trayAvailable_ = true;
+    // What Text2 and Text3 show, as they were given.
+    QString shown2_;
+    QString shown3_;
     std::unique_ptr<Form2> about_;
 };
 

@@ -7,6 +7,7 @@
 #include "spoolet/desktop_url_opener.h"
 #include "spoolet/form1.h"
 #include "spoolet/qt_tray_icon.h"
+#include "spoolet/thread_call_queue.h"
 
 #include <QApplication>
 
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     vorlane::spoolet::CupsSpooler spooler;
     vorlane::spoolet::QtTrayIcon tray;
     vorlane::spoolet::DesktopUrlOpener opener;
-    vorlane::spoolet::Form1 form(profile, spooler, tray, opener);
+    // The scheduler is asked on this queue's thread, never on the window's.
+    vorlane::spoolet::ThreadCallQueue calls;
+    vorlane::spoolet::Form1 form(profile, spooler, tray, opener, calls);
     return app.exec();
 }

@@ -28,6 +28,17 @@ QtTrayIcon::QtTrayIcon() {
                          if (handler_)
                              handler_(activation(reason));
                      });
+    available_ = available();
+    availabilityPoll_.setInterval(1000);
+    QObject::connect(&availabilityPoll_, &QTimer::timeout, [this] {
+        const bool now = available();
+        if (now == available_)
+            return;
+        available_ = now;
+        if (availabilityHandler_)
+            availabilityHandler_(now);
+    });
+    availabilityPoll_.start();
 }
 
 bool QtTrayIcon::available() const {
@@ -46,6 +57,10 @@ void QtTrayIcon::remove() {
 
 void QtTrayIcon::onActivated(Handler handler) {
     handler_ = std::move(handler);
+}
+
+void QtTrayIcon::onAvailabilityChanged(AvailabilityHandler handler) {
+    availabilityHandler_ = std::move(handler);
 }
 
 } // namespace vorlane::spoolet

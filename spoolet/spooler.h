@@ -39,7 +39,13 @@ struct SpoolerFailure {
 struct DefaultPrinter {
     std::optional<QString> name;
     std::optional<int> error;
+    friend bool operator==(const DefaultPrinter&, const DefaultPrinter&) = default;
 };
+
+// What the spooler reports about a watched printer since it was last asked:
+// nothing, some events (its state, its configuration or its jobs changed), or
+// that the watch is gone (never set up, refused, or ended by the spooler).
+enum class PrinterEvents { None, Arrived, Lost };
 
 using PrinterAnswer = std::variant<PrinterRecord, SpoolerFailure>;
 using JobsAnswer = std::variant<std::vector<JobRecord>, SpoolerFailure>;
@@ -51,6 +57,13 @@ public:
     virtual PrinterAnswer printer(const QString& name) = 0;
     // The printer's not-completed jobs in the spooler's order.
     virtual JobsAnswer jobs(const QString& name) = 0;
+
+    // Asks the spooler to keep this printer's events for newEvents, ending
+    // any earlier watch; false when it refuses.
+    virtual bool watch(const QString& name) = 0;
+    virtual PrinterEvents newEvents() = 0;
+    // Ends the watch, if there is one.
+    virtual void unwatch() = 0;
 };
 
 } // namespace vorlane::spoolet

@@ -11,6 +11,7 @@ class TrayIcon {
 public:
     enum class Activation { Context, Trigger, DoubleClick, MiddleClick, Unknown };
     using Handler = std::function<void(Activation)>;
+    using AvailabilityHandler = std::function<void(bool available)>;
 
     virtual ~TrayIcon() = default;
     // Whether the desktop has a tray that can show the icon at all.
@@ -18,6 +19,8 @@ public:
     virtual void add(const QIcon& icon, const QString& tip) = 0;
     virtual void remove() = 0;
     virtual void onActivated(Handler handler) = 0;
+    // Called when a tray appears on the desktop or goes away.
+    virtual void onAvailabilityChanged(AvailabilityHandler handler) = 0;
 };
 
 } // namespace vorlane::spoolet

@@ -21,6 +21,15 @@ public:
         shown = false;
     }
     void onActivated(Handler h) override { handler = std::move(h); }
+    void onAvailabilityChanged(AvailabilityHandler h) override {
+        availabilityHandler = std::move(h);
+    }
+    // The desktop's tray appears or goes away.
+    void setAvailable(bool available) {
+        trayAvailable = available;
+        if (availabilityHandler)
+            availabilityHandler(available);
+    }
     void activate(Activation a) {
         if (handler)
             handler(a);
@@ -33,6 +42,7 @@ public:
     int removes = 0;
     QString tip;
     Handler handler;
+    AvailabilityHandler availabilityHandler;
 };
 
 } // namespace vorlane::spoolet::fakes

@@ -1,5 +1,6 @@
 // The monitor under faults of the real scheduler: cupsd stopped and started
 // again while the timer runs, the default queue deleted, thousands of jobs.
+#include "spoolet/check_printer.h"
 #include "spoolet/form1.h"
 #include "spoolet/status_texts.h"
 #include "spoolet/tests/controls.h"
@@ -47,13 +48,6 @@ QString unreachable(const QString& name) {
         .arg(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE);
 }
 
-void choose(Form1& form, const QString& name) {
-    const auto items = ui(form).List1->findItems(name, Qt::MatchExactly);
-    ASSERT_EQ(items.size(), 1) << name.toStdString();
-    ui(form).List1->setCurrentItem(items.front());
-    form.List1_Click();
-}
-
 // Print-Job requests on one connection: lp would take minutes for thousands.
 void printJobs(const std::string& folder, const std::string& queue, int count) {
     const std::string data = folder + "/job.txt";
@@ -80,7 +74,8 @@ void printJobs(const std::string& folder, const std::string& queue, int count) {
 }
 
 TEST_F(CupsTest, TheTimerRidesOutASchedulerStopAndRestartWithoutGrowingItsHeap) {
-    Form1 form(profile, spooler, tray, opener);
+    const auto made = makeForm();
+    Form1& form = *made;
     choose(form, QStringLiteral("Beta"));
     ASSERT_TRUE(ui(form).Timer1->isActive());
 
@@ -108,12 +103,11 @@ TEST_F(CupsTest, TheTimerRidesOutASchedulerStopAndRestartWithoutGrowingItsHeap) 
             else
                 scheduler->stop();
             for (int i = 0; i < ticks; ++i)
-                form.Timer1_Timer();
+                refresh(form);
             ASSERT_EQ(ui(form).Text1->text(), up ? kOk : unreachable("Beta"));
         }
         scheduler->start();
-        form.Timer1_Timer();
-        QCoreApplication::processEvents();
+        refresh(form);
     };
     round(250);
     const std::size_t before = heapInUse();
@@ -129,8 +123,9 @@ TEST_F(CupsTest, TheTimerRidesOutASchedulerStopAndRestartWithoutGrowingItsHeap) 
 TEST_F(CupsTest, AHungSchedulerGivesAnErrorLineAndTheTickReturns) {
     profile.write(QStringLiteral("windows"), QStringLiteral("Device"),
                   QStringLiteral("Beta,cups,file:///dev/null"));
-    Form1 form(profile, spooler, tray, opener);
-    form.Timer1_Timer();
+    const auto made = makeForm();
+    Form1& form = *made;
+    refresh(form);
     ASSERT_EQ(ui(form).Text1->text(), kOk);
 
     scheduler->freeze();
@@ -139,27 +134,29 @@ TEST_F(CupsTest, AHungSchedulerGivesAnErrorLineAndTheTickReturns) {
         ~Thaw() { scheduler->thaw(); }
     } thaw{scheduler};
     // It takes the connection but never answers: the time-outs end each call.
-    form.Timer1_Timer();
+    refresh(form);
     EXPECT_EQ(ui(form).Text1->text(), unreachable("Beta")) << "not a missing default";
     EXPECT_EQ(ui(form).Text2->toPlainText(), QString());
     EXPECT_EQ(ui(form).Text3->toPlainText(), QString());
 
     scheduler->thaw();
-    form.Timer1_Timer();
+    refresh(form);
     EXPECT_EQ(ui(form).Text1->text(), kOk);
     EXPECT_EQ(ui(form).Text3->toPlainText().count(QStringLiteral("Job ID = ")), 2);
 }
 
 TEST_F(CupsTest, TheDefaultQueueDeletedUnderTheMonitor) {
     scheduler->addQueue("Gamma");
-    Form1 form(profile, spooler, tray, opener);
+    const auto made = makeForm();
+    Form1& form = *made;
     choose(form, QStringLiteral("Gamma"));
     ASSERT_EQ(scheduler->defaultDestination(), "Gamma");
-    form.Timer1_Timer();
+    ui(form).Timer1->stop();
+    refresh(form);
     ASSERT_EQ(ui(form).Text1->text(), kOk);
 
     ASSERT_EQ(scheduler->run({"lpadmin", "-x", "Gamma"}).exitCode, 0);
-    form.Timer1_Timer();
+    refresh(form);
     // lpoptions still names it, but no CUPS client takes it for the default any more.
     EXPECT_EQ(scheduler->defaultDestination(), "");
     EXPECT_EQ(ui(form).Text1->text(), kNoDefaultPrinter);
@@ -170,14 +167,15 @@ TEST_F(CupsTest, TheDefaultQueueDeletedUnderTheMonitor) {
     form.show();
     choose(form, QStringLiteral("Gamma"));
     EXPECT_FALSE(form.isVisible());
-    EXPECT_TRUE(ui(form).Timer1->isActive());
-    form.Timer1_Timer();
+    EXPECT_FALSE(ui(form).Timer1->isActive()) << "nothing written: the timer as it was";
+    refresh(form);
     EXPECT_EQ(ui(form).Text1->text(), kNoDefaultPrinter);
 
     // Another choice works as before.
     choose(form, QStringLiteral("Alpha"));
     EXPECT_EQ(scheduler->defaultDestination(), "Alpha");
-    form.Timer1_Timer();
+    ui(form).Timer1->stop();
+    refresh(form);
     EXPECT_EQ(ui(form).Text1->text(), kOk);
     EXPECT_TRUE(
         ui(form).Text2->toPlainText().contains(QStringLiteral("Nom de l imprimante = Alpha")));
@@ -193,15 +191,16 @@ TEST_F(CupsTest, AQueueOfFiveThousandJobsIsListedWhole) {
     profile.write(QStringLiteral("windows"), QStringLiteral("Device"),
                   QStringLiteral("Big,cups,file:///dev/null"));
 
-    Form1 form(profile, spooler, tray, opener);
     QString printerStr, jobStr;
-    EXPECT_EQ(form.CheckPrinter(printerStr, jobStr), kOk);
+    EXPECT_EQ(CheckPrinter(spooler, printerStr, jobStr), kOk);
     EXPECT_EQ(jobStr.count(QStringLiteral("Job ID = ")), kJobs);
     EXPECT_EQ(shownText(jobStr), blocksFor(ids)) << "every job, in the scheduler's order";
 
     // The same through the window, which then still answers its events.
+    const auto made = makeForm();
+    Form1& form = *made;
     form.show();
-    form.Timer1_Timer();
+    refresh(form);
     EXPECT_EQ(ui(form).Text1->text(), kOk);
     EXPECT_EQ(ui(form).Text3->toPlainText(), blocksFor(ids));
     bool answered = false;

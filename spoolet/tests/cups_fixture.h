@@ -3,11 +3,17 @@
 
 #include "spoolet/cups_profile_store.h"
 #include "spoolet/cups_spooler.h"
+#include "spoolet/fakes/counting_spooler.h"
 #include "spoolet/fakes/fake_profile_store.h"
 #include "spoolet/fakes/fake_tray_icon.h"
 #include "spoolet/fakes/fake_url_opener.h"
+#include "spoolet/form1.h"
+#include "spoolet/tests/controls.h"
+#include "spoolet/thread_call_queue.h"
 #include "testing/cups_scheduler.h"
 
+#include <QCoreApplication>
+#include <QSignalSpy>
 #include <cups/cups.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -55,6 +61,37 @@ protected:
         std::filesystem::remove(scheduler->folder() + "/lpoptions");
     }
 
+    // Form1 on the real profile and spooler, its calls on a thread of their own.
+    std::unique_ptr<Form1> makeForm() {
+        auto form = std::make_unique<Form1>(profile, counted, tray, opener, calls);
+        settle();
+        return form;
+    }
+
+    // Lets every call posted so far, and the calls their results post, come back.
+    void settle() {
+        for (int round = 0; round < 3; ++round) {
+            calls.waitIdle();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // One refresh, driven by hand, once it has come back.
+    static void refresh(Form1& form) {
+        QSignalSpy back(&form, &Form1::refreshed);
+        form.Timer1_Timer();
+        ASSERT_TRUE(back.wait(20000)) << "no refresh came back";
+    }
+
+    // A choice in the list, once its write has been made.
+    void choose(Form1& form, const QString& name) {
+        const auto items = ui(form).List1->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name.toStdString();
+        ui(form).List1->setCurrentItem(items.front());
+        form.List1_Click();
+        settle();
+    }
+
     // The job blocks of pending jobs, as Text3 shows them.
     static QString blocksFor(const std::vector<int>& ids) {
         QString text;
@@ -68,6 +105,8 @@ protected:
 
     CupsProfileStore profile;
     CupsSpooler spooler;
+    fakes::CountingSpooler counted{spooler};
+    ThreadCallQueue calls;
     fakes::FakeTrayIcon tray;
     fakes::FakeUrlOpener opener;
 };

@@ -1,4 +1,5 @@
 // The CUPS profile and spooler, and Form1 on them, against a private cupsd.
+#include "spoolet/check_printer.h"
 #include "spoolet/form1.h"
 #include "spoolet/tests/controls.h"
 #include "spoolet/tests/cups_fixture.h"
@@ -35,17 +36,18 @@ TEST_F(CupsTest, PrinterPortsListsTheQueuesAndDeviceSetsTheUsersDefault) {
 }
 
 TEST_F(CupsTest, AChoiceInTheWindowSetsTheDefaultAndTheTickShowsTheDisabledQueue) {
-    Form1 form(profile, spooler, tray, opener);
+    const auto made = makeForm();
+    Form1& form = *made;
     ASSERT_EQ(ui(form).List1->count(), 2);
     EXPECT_EQ(ui(form).List1->item(0)->text(), QStringLiteral("Alpha"));
     EXPECT_EQ(ui(form).List1->item(1)->text(), QStringLiteral("Beta"));
 
-    ui(form).List1->setCurrentRow(1);
-    form.List1_Click();
+    choose(form, QStringLiteral("Beta"));
     EXPECT_EQ(scheduler->defaultDestination(), "Beta");
     EXPECT_TRUE(ui(form).Timer1->isActive());
+    ui(form).Timer1->stop();
 
-    form.Timer1_Timer();
+    refresh(form);
     EXPECT_EQ(ui(form).Text1->text(), QStringLiteral("Etat de l'imprimante"));
     const QString printer = ui(form).Text2->toPlainText();
     EXPECT_TRUE(printer.startsWith(QStringLiteral("Printer Status = Pause  \n")))
@@ -65,8 +67,7 @@ TEST_F(CupsTest, AnIdleQueueWithoutJobs) {
     profile.write(QStringLiteral("windows"), QStringLiteral("Device"),
                   QStringLiteral("Alpha,cups,file:///dev/null"));
     QString printerStr, jobStr;
-    Form1 form(profile, spooler, tray, opener);
-    EXPECT_EQ(form.CheckPrinter(printerStr, jobStr), QStringLiteral("Etat de l'imprimante"));
+    EXPECT_EQ(CheckPrinter(spooler, printerStr, jobStr), QStringLiteral("Etat de l'imprimante"));
     EXPECT_TRUE(printerStr.startsWith(QStringLiteral("Etat de l'imprimante = prêt\r\n")));
     EXPECT_EQ(jobStr, QStringLiteral("Pas de travail(s) impression!"));
 }
@@ -78,8 +79,9 @@ TEST_F(CupsTest, NoDefaultAndUnknownQueues) {
     EXPECT_EQ(none.name, std::nullopt);
     EXPECT_EQ(none.error, std::nullopt);
 
-    Form1 form(profile, spooler, tray, opener);
-    form.Timer1_Timer();
+    const auto made = makeForm();
+    Form1& form = *made;
+    refresh(form);
     EXPECT_EQ(ui(form).Text1->text(), QStringLiteral("Aucune imprimante par défaut."));
     EXPECT_EQ(ui(form).Text2->toPlainText(), QString());
 
@@ -106,19 +108,20 @@ TEST_F(CupsTest, CredentialsInADeviceUriAreNeverShown) {
 TEST_F(CupsTest, AStoppedSchedulerShowsAnErrorAndTheNextTickAfterARestartRecovers) {
     profile.write(QStringLiteral("windows"), QStringLiteral("Device"),
                   QStringLiteral("Beta,cups,file:///dev/null"));
-    Form1 form(profile, spooler, tray, opener);
-    form.Timer1_Timer();
+    const auto made = makeForm();
+    Form1& form = *made;
+    refresh(form);
     ASSERT_EQ(ui(form).Text1->text(), QStringLiteral("Etat de l'imprimante"));
 
     scheduler->stop();
-    form.Timer1_Timer();
+    refresh(form);
     EXPECT_EQ(ui(form).Text1->text(), QStringLiteral("Cannot open printer Beta, Error: %1")
                                           .arg(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE));
     EXPECT_EQ(ui(form).Text2->toPlainText(), QString());
     EXPECT_EQ(ui(form).Text3->toPlainText(), QString());
 
     scheduler->start();
-    form.Timer1_Timer();
+    refresh(form);
     EXPECT_EQ(ui(form).Text1->text(), QStringLiteral("Etat de l'imprimante"));
     EXPECT_TRUE(
         ui(form).Text2->toPlainText().contains(QStringLiteral("Nom de l imprimante = Beta")));

@@ -4,6 +4,7 @@
 #include "spoolet/fakes/fake_spooler.h"
 #include "spoolet/fakes/fake_tray_icon.h"
 #include "spoolet/fakes/fake_url_opener.h"
+#include "spoolet/fakes/manual_call_queue.h"
 #include "spoolet/form1.h"
 #include "spoolet/form2.h"
 #include "spoolet/status_texts.h"
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -36,7 +38,7 @@ protected:
     }
 
     std::unique_ptr<Form1> make() {
-        return std::make_unique<Form1>(profile, spooler, tray, opener);
+        return std::make_unique<Form1>(profile, spooler, tray, opener, calls);
     }
 
     void clickEntry(Form1& form, const QString& name) {
@@ -50,6 +52,7 @@ protected:
     fakes::FakeSpooler spooler;
     fakes::FakeTrayIcon tray;
     fakes::FakeUrlOpener opener;
+    fakes::ManualCallQueue calls;
 };
 
 TEST_F(Form1Test, StartsHiddenBehindItsIconWithTheListAndEmptyTexts) {
@@ -77,8 +80,9 @@ TEST_F(Form1Test, StartsHiddenBehindItsIconWithTheListAndEmptyTexts) {
     // The loader appends and returns the entry count.
     QListWidget other;
     other.addItem(QStringLiteral("kept"));
-    EXPECT_EQ(form->ProfileLoadWinIniList(&other, QStringLiteral("PrinterPorts")), 6);
-    EXPECT_EQ(form->ProfileLoadWinIniList(&other, QStringLiteral("Missing")), 6);
+    EXPECT_EQ(form->ProfileLoadWinIniList(&other, profile.keyNames(QStringLiteral("PrinterPorts"))),
+              6);
+    EXPECT_EQ(form->ProfileLoadWinIniList(&other, {}), 6);
 }
 
 TEST_F(Form1Test, ASelectionWritesTheDefaultNotifiesStartsTheTimerAndHides) {
@@ -113,7 +117,7 @@ TEST_F(Form1Test, AnUnusableValueChangesNothingButHides) {
     EXPECT_FALSE(ui(*form).Timer1->isActive());
 }
 
-TEST_F(Form1Test, EachTickRewritesTheThreeBoxes) {
+TEST_F(Form1Test, ATickThatReadsRewritesTheThreeBoxes) {
     const auto form = make();
     PrinterRecord alpha;
     alpha.name = QStringLiteral("Alpha");
@@ -131,6 +135,7 @@ TEST_F(Form1Test, EachTickRewritesTheThreeBoxes) {
               QStringLiteral("Job ID = 5\nTotal Pages = 1\nSpooler  \n"));
 
     spooler.jobsAnswer = std::vector<JobRecord>{};
+    spooler.events.push_back(PrinterEvents::Arrived);
     form->Timer1_Timer();
     EXPECT_EQ(ui(*form).Text3->toPlainText(), QStringLiteral("Pas de travail(s) impression!"));
 
@@ -160,6 +165,7 @@ TEST_F(Form1Test, CredentialsInTheDeviceUriNeverReachTheWindow) {
         record.name = QStringLiteral("Alpha");
         record.port = c.uri;
         spooler.printerAnswer = record;
+        spooler.events.push_back(PrinterEvents::Arrived);
         form->Timer1_Timer();
         const QString printer = ui(*form).Text2->toPlainText();
         EXPECT_TRUE(printer.endsWith(QStringLiteral("\nip ou nom de l imrimante = ") + c.shown +
@@ -212,10 +218,111 @@ TEST_F(Form1Test, TheTrayAndBothWindowsShowTheSuitesSpooletIcon) {
         << "the comparison tells icons apart";
 }
 
-TEST_F(Form1Test, WithoutATrayTheWindowShowsAtStartUp) {
+TEST_F(Form1Test, WithoutATrayTheWindowStaysReachable) {
     tray.trayAvailable = false;
     const auto form = make();
+    EXPECT_TRUE(form->isVisible()) << "shown at start-up";
+
+    // A choice keeps it on the screen, neither hidden nor minimized.
+    clickEntry(*form, QStringLiteral("B"));
+    ASSERT_EQ(profile.writes.size(), 1u);
     EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->isMinimized());
+    clickEntry(*form, QStringLiteral("D")); // unusable: nothing written either way
+    EXPECT_TRUE(form->isVisible());
+
+    // A tray that appears later: from then on as with a tray.
+    tray.setAvailable(true);
+    EXPECT_TRUE(form->isVisible());
+    clickEntry(*form, QStringLiteral("A"));
+    EXPECT_FALSE(form->isVisible());
+
+    // The tray goes away while the window is hidden: the window comes back.
+    tray.setAvailable(false);
+    EXPECT_TRUE(form->isVisible());
+    clickEntry(*form, QStringLiteral("A"));
+    EXPECT_TRUE(form->isVisible());
+
+    // Closing it ends the program, as with a tray.
+    form->close();
+    EXPECT_EQ(tray.removes, 1);
+    EXPECT_FALSE(ui(*form).Timer1->isActive());
+}
+
+TEST_F(Form1Test, ARefreshStillOutIsNotJoinedAndResultsComeBackInOrder) {
+    calls.autoRun = false;
+    const auto form = make();
+    ASSERT_TRUE(calls.runNext()) << "the printer list";
+    ASSERT_EQ(ui(*form).List1->count(), 5);
+
+    form->Timer1_Timer();
+    form->Timer1_Timer(); // due while the first is still out: skipped
+    form->Timer1_Timer();
+    EXPECT_EQ(calls.queued.size(), 1u);
+    EXPECT_EQ(ui(*form).Text1->text(), QString()) << "nothing shown before the answer";
+
+    // A choice made meanwhile waits behind the refresh.
+    ui(*form).List1->setCurrentRow(1);
+    form->List1_Click();
+    EXPECT_EQ(calls.queued.size(), 2u);
+    ASSERT_TRUE(calls.runNext());
+    EXPECT_EQ(ui(*form).Text1->text(), QStringLiteral("Etat de l'imprimante"));
+    EXPECT_EQ(spooler.defaultCalls, 1);
+    EXPECT_TRUE(profile.writes.empty());
+    ASSERT_TRUE(calls.runNext()); // the choice's value, which queues the write
+    ASSERT_TRUE(calls.runNext()); // the write
+    ASSERT_EQ(profile.writes.size(), 1u);
+    EXPECT_TRUE(ui(*form).Timer1->isActive());
+    ui(*form).Timer1->stop();
+
+    // Back from the first one, the next refresh goes out again.
+    form->Timer1_Timer();
+    EXPECT_EQ(calls.queued.size(), 1u);
+    ASSERT_TRUE(calls.runNext());
+    EXPECT_EQ(spooler.defaultCalls, 2);
+}
+
+TEST_F(Form1Test, TheJobListKeepsWhereTheUserScrolledTo) {
+    const auto form = make();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    std::vector<JobRecord> jobs;
+    for (int id = 1; id <= 200; ++id)
+        jobs.push_back({id, 1, 0, std::nullopt});
+    spooler.jobsAnswer = jobs;
+    form->Timer1_Timer();
+    QPlainTextEdit* box = ui(*form).Text3;
+    QScrollBar* bar = box->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 100) << "the list is longer than the box";
+    bar->setValue(bar->maximum() / 2);
+    const int place = bar->value();
+    int rewrites = 0;
+    QObject::connect(box, &QPlainTextEdit::textChanged, [&] { ++rewrites; });
+
+    // The same texts again: the box is left alone.
+    spooler.events.push_back(PrinterEvents::Arrived);
+    form->Timer1_Timer();
+    EXPECT_EQ(rewrites, 0);
+    EXPECT_EQ(bar->value(), place);
+
+    // A job more: rewritten, at the same place.
+    jobs.push_back({201, 1, 0, std::nullopt});
+    spooler.jobsAnswer = jobs;
+    spooler.events.push_back(PrinterEvents::Arrived);
+    form->Timer1_Timer();
+    EXPECT_EQ(rewrites, 1);
+    EXPECT_TRUE(box->toPlainText().contains(QStringLiteral("Job ID = 201")));
+    EXPECT_EQ(bar->value(), place);
+}
+
+TEST_F(Form1Test, TheWatchEndsWithTheWindow) {
+    {
+        const auto form = make();
+        form->Timer1_Timer();
+        ASSERT_EQ(spooler.watched, std::vector<QString>{QStringLiteral("Alpha")});
+        EXPECT_EQ(spooler.unwatches, 0);
+    }
+    EXPECT_EQ(spooler.unwatches, 1);
 }
 
 TEST_F(Form1Test, ClosingRemovesTheIconAndStopsTheRefresh) {
