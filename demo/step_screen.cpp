@@ -32,7 +32,8 @@ bool runScreenSwitch(Sandbox& sandbox) {
         std::filesystem::copy_file(sandbox.program(program), folder / program,
                                    std::filesystem::copy_options::overwrite_existing);
     sandbox.writeFile(folder / "fResol.ini", "[Resolution]\nX=1024\nY=768\n");
-    std::printf("   écran au départ : %s\n", describe(testing::screenState(xorg.display())).c_str());
+    std::printf("   écran au départ : %s\n",
+                describe(testing::screenState(xorg.display())).c_str());
 
     bool ok = true;
     for (const char* program : {"lumoset", "lumora"}) {
@@ -45,8 +46,11 @@ bool runScreenSwitch(Sandbox& sandbox) {
         if (std::string(program) == "lumoset") {
             std::ifstream saved(folder / "fResolution.txt");
             std::string line, text;
-            while (std::getline(saved, line))
+            while (std::getline(saved, line)) {
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back(); // the file has Windows line ends
                 text += (text.empty() ? "" : " ") + line;
+            }
             std::printf("      fResolution.txt : %s\n", text.c_str());
         }
     }

@@ -81,6 +81,57 @@ TEST_P(OnXorg, FailuresEndWithTheirStatusAndTheScreenUnchanged) {
     EXPECT_EQ(screenState(server->display()), screen(1280, 1024));
 }
 
+// fResol.ini and fResolution.txt as Windows tools write them: each read, and
+// fResolution.txt rewritten in its own encoding for lumora to read back.
+TEST_P(OnXorg, FilesWithByteOrderMarksAndCrLineEnds) {
+    const auto utf16 = [](const std::string& text, bool little) {
+        std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (const char c : text) {
+            bytes += little ? c : '\0';
+            bytes += little ? '\0' : c;
+        }
+        return bytes;
+    };
+    // As lumoset saves a size: a blank before each number.
+    const auto saved = [](int x, int y, const char* end) {
+        return std::string("[Resolution]") + end + "X= " + std::to_string(x) + end +
+               "Y= " + std::to_string(y) + end;
+    };
+    const struct {
+        const char* name;
+        std::string (*encode)(const std::string&);
+        const char* lineEnd;
+    } encodings[] = {
+        {"UTF-8 with its mark", [](const std::string& t) { return "\xEF\xBB\xBF" + t; }, "\r\n"},
+        {"UTF-16LE with its mark", nullptr, "\r\n"},
+        {"UTF-16BE with its mark", nullptr, "\r\n"},
+        {"CR line ends", [](const std::string& t) { return t; }, "\r"},
+    };
+    for (const auto& e : encodings) {
+        SCOPED_TRACE(e.name);
+        const auto encode = [&](const std::string& text) {
+            if (e.encode)
+                return e.encode(text);
+            return utf16(text, std::string(e.name).find("LE") != std::string::npos);
+        };
+        // The host's wanted size, and an older saved size written by a Windows tool.
+        const std::string wanted = encode("[Resolution]" + std::string(e.lineEnd) + "X=1024" +
+                                          e.lineEnd + "Y=768" + e.lineEnd);
+        programs.write("fResol.ini", wanted);
+        programs.write("fResolution.txt", encode(saved(800, 600, e.lineEnd)));
+
+        const auto set = run("lumoset");
+        EXPECT_EQ(set.exitCode, 0) << set.err;
+        EXPECT_EQ(screenState(server->display()), screen(1024, 768));
+        EXPECT_EQ(programs.read("fResolution.txt"), encode(saved(1280, 1024, e.lineEnd)));
+        EXPECT_EQ(programs.read("fResol.ini"), wanted);
+
+        const auto back = run("lumora");
+        EXPECT_EQ(back.exitCode, 0) << back.err;
+        EXPECT_EQ(screenState(server->display()), screen(1280, 1024));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, OnXorg, ::testing::Values(16, 24),
                          [](const auto& info) { return "Depth" + std::to_string(info.param); });
 
