@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
         before.size() + section.size() + key.size() + value.size() + 16 <
             vorlane::resolution::maxSettingsFileBytes &&
         !trimmed(section).empty() && !trimmed(key).empty() &&
-        (section + key + value).find_first_of("\r\n") == std::string::npos &&
+        (trimmed(section) + trimmed(key) + value).find_first_of("\r\n") == std::string::npos &&
         section.find(']') == std::string::npos && key.find('=') == std::string::npos &&
         std::string_view("[;#").find(trimmed(key).front()) == std::string_view::npos;
     check(written == storable);
