@@ -28,8 +28,9 @@ constexpr std::chrono::seconds answerDeadline{10};
 
 } // namespace
 
-std::unique_ptr<WaylandConnection> WaylandConnection::open(std::function<void()> lost) {
-    wl_display* display = wl_display_connect(nullptr);
+std::unique_ptr<WaylandConnection> WaylandConnection::open(std::function<void()> lost,
+                                                           const std::string& socket) {
+    wl_display* display = wl_display_connect(socket.empty() ? nullptr : socket.c_str());
     if (!display)
         return nullptr;
     std::unique_ptr<WaylandConnection> connection(new WaylandConnection(display, {}));

@@ -21,10 +21,12 @@ public:
         std::uint32_t version = 0;
     };
 
-    // The compositor named by WAYLAND_DISPLAY (a socket name in XDG_RUNTIME_DIR,
-    // or an absolute path), with its globals read; nothing when it cannot be
-    // reached. `lost` runs when the connection fails later on.
-    static std::unique_ptr<WaylandConnection> open(std::function<void()> lost = {});
+    // The compositor at `socket`, or when it is empty the one named by
+    // WAYLAND_DISPLAY (a socket name in XDG_RUNTIME_DIR, or an absolute path),
+    // with its globals read; nothing when it cannot be reached or does not
+    // answer. `lost` runs when the connection fails later on.
+    static std::unique_ptr<WaylandConnection> open(std::function<void()> lost = {},
+                                                   const std::string& socket = {});
 
     ~WaylandConnection();
     WaylandConnection(const WaylandConnection&) = delete;

@@ -1,0 +1,37 @@
+// The Wayland display layers in the test's own process, against a real compositor that goes away.
+#include "resolution/mode_choice.h"
+#include "resolution/wlr_output_display.h"
+#include "testing/sway_session.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+using namespace vorlane::resolution;
+using namespace vorlane::testing;
+
+TEST(WlrOutputDisplay, ACompositorThatGoesAwayIsReportedAndNothingIsApplied) {
+    if (const auto why = SwaySession::missing())
+        GTEST_SKIP() << *why;
+    SwaySession sway({.width = 1280, .height = 1024, .scale = 1, .extraConfig = {}});
+    int lost = 0;
+    auto display =
+        WlrOutputDisplay::open(WaylandConnection::open([&] { ++lost; }, sway.waylandSocket()));
+    ASSERT_TRUE(display);
+    ASSERT_TRUE(display->mode(0));
+    EXPECT_EQ(display->currentSize(), (ScreenSize{1280, 1024}));
+
+    ASSERT_EQ(kill(sway.pid(), SIGKILL), 0);
+    ASSERT_TRUE(waitUntil([&] { return !sway.running(); }, std::chrono::seconds(30)));
+    display->change({1024, 768, compositorDepth});
+    EXPECT_EQ(display->lastChange(), ChangeOutcome::Refused);
+    EXPECT_EQ(lost, 1);
+    // Later calls find the connection gone without reporting it again.
+    EXPECT_FALSE(display->mode(0));
+    display->change({1024, 768, compositorDepth});
+    EXPECT_EQ(lost, 1);
+}
+
+TEST(WlrOutputDisplay, NotOfferedWithoutTheInterface) {
+    EXPECT_FALSE(WlrOutputDisplay::open(nullptr));
+    EXPECT_FALSE(WaylandConnection::open({}, "/nonexistent/wayland-0"));
+}
