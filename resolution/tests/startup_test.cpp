@@ -2,6 +2,7 @@
 #include "resolution/form1.h"
 #include "resolution/lumora/form_load.h"
 #include "resolution/lumoset/form_load.h"
+#include "resolution/memory_settings_files.h"
 #include "resolution/posix_settings_files.h"
 #include "resolution/settings_access.h"
 #include "resolution/tests/fake_display.h"
@@ -207,6 +208,41 @@ TEST_F(StartUp, DisplayThatCannotChangeSizesGetsNothingWritten) {
         EXPECT_FALSE(fs::exists(folder / savedSizeFile));
     }
     EXPECT_TRUE(display.changes.empty());
+}
+
+TEST(UnreadableSettings, EndWithTheirStatusAndChangeNothing) {
+    const std::string folder = "/programs";
+    const std::string saved = folder + "/" + savedSizeFile;
+    const std::string wanted = folder + "/" + wantedSizeFile;
+    const struct {
+        const char* name;
+        RunOutcome (*load)(Form1&);
+        std::string unreadable;
+        ExitStatus status;
+    } cases[] = {
+        {"lumoset, fResolution.txt", lumoset::Form_Load, saved, ExitStatus::SettingsNotWritable},
+        {"lumoset, fResol.ini", lumoset::Form_Load, wanted, ExitStatus::NoWantedSize},
+        {"lumora, fResolution.txt", lumora::Form_Load, saved, ExitStatus::NoWantedSize},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDisplay display;
+        display.modes = {{1280, 1024, 16}, {1024, 768, 16}};
+        MemorySettingsFiles files;
+        files.files[saved] = {FileState::Read, "[Resolution]\r\nX=1024\r\nY=768\r\n"};
+        files.files[wanted] = {FileState::Read, "[Resolution]\r\nX=1024\r\nY=768\r\n"};
+        files.files[c.unreadable] = {FileState::Unreadable, {}};
+        Form1 form(display, files, folder);
+        const RunOutcome outcome = c.load(form);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_NE(outcome.message.find(c.unreadable + " n'est pas un fichier ordinaire"),
+                  std::string::npos)
+            << outcome.message;
+        EXPECT_TRUE(display.changes.empty());
+        EXPECT_EQ(files.files[c.unreadable].state, FileState::Unreadable);
+        // lumoset still saves the size when only fResol.ini is unreadable.
+        EXPECT_EQ(files.replacements, c.unreadable == wanted ? 1 : 0);
+    }
 }
 
 TEST(ValueText, HasABlankWhereTheSignGoes) {
