@@ -231,7 +231,7 @@ public:
     ScreenExtent old() const { return old_; }
 
     bool set(ScreenExtent size) {
-        if (size == now_())
+        if (size == current())
             return true;
         ErrorTrap trap(display_);
         XRRSetScreenSize(display_, root_, size.width, size.height,
@@ -251,7 +251,7 @@ private:
                    ? static_cast<int>(std::lround(static_cast<double>(pixels) * oldMm / oldPixels))
                    : static_cast<int>(std::lround(pixels * 25.4 / 96));
     }
-    ScreenExtent now_() const { return current_ ? *current_ : old_; }
+    ScreenExtent current() const { return current_ ? *current_ : old_; }
 
     Display* display_;
     Window root_;
