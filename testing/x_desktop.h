@@ -1,0 +1,41 @@
+// Test fixture: an X desktop as users have one, with a window manager (openbox) and a panel
+// (tint2).
+#pragma once
+
+#include "testing/child_process.h"
+#include "testing/x_display.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vorlane::testing {
+
+// Xvfb with openbox managing its windows and tint2's panel along the bottom
+// edge, each with a private home folder of its own. Stopped by process id,
+// the folder removed, when the object goes away.
+class XDesktop {
+public:
+    // Why the desktop cannot run here (a program missing), or nothing.
+    static std::optional<std::string> missing();
+
+    // Throws std::runtime_error when the window manager or the panel does not come up.
+    explicit XDesktop(const std::string& screen = "1280x1024x24");
+    ~XDesktop();
+    XDesktop(const XDesktop&) = delete;
+    XDesktop& operator=(const XDesktop&) = delete;
+
+    const std::string& display() const { return x_.display(); }
+    std::string displayEnv() const { return x_.displayEnv(); }
+    // The panel's place on the screen.
+    const WindowGeometry& panel() const { return panel_; }
+
+private:
+    XvfbServer x_;
+    std::string folder_;
+    std::unique_ptr<ChildProcess> openbox_;
+    std::unique_ptr<ChildProcess> tint2_;
+    WindowGeometry panel_;
+};
+
+} // namespace vorlane::testing
