@@ -1,0 +1,134 @@
+// The real viewer native on Wayland, under a headless sway: full-screen over the
+// whole output, the picture fitted and centred, sharp on a scaled output.
+#include "common/twips.h"
+#include "testing/sway_session.h"
+#include "testing/x_display.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace vorlane::testing;
+
+namespace {
+
+bool isRed(const QColor& c) {
+    return c.red() > 230 && c.green() < 25 && c.blue() < 25;
+}
+bool isBlue(const QColor& c) {
+    return c.blue() > 230 && c.red() < 25 && c.green() < 25;
+}
+bool isPicture(const QColor& c) {
+    return (c.red() > 120 || c.blue() > 120) && c.green() < 60; // red, blue, or their blur
+}
+
+std::pair<int, int> extent(const QImage& shot, bool vertical, int at) {
+    const int n = vertical ? shot.height() : shot.width();
+    int first = -1, last = -1;
+    for (int i = 0; i < n; ++i)
+        if (isPicture(vertical ? shot.pixelColor(at, i) : shot.pixelColor(i, at))) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    return {first, last};
+}
+
+struct Case {
+    double scale;
+    QSize picture; // one-pixel red and blue stripes, by turns
+    QSizeF drawn;  // in the output's pixels
+    bool oneToOne; // drawn pixel for pixel: every stripe kept
+};
+
+class ViewerOnSway : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ViewerOnSway, CoversTheWholeOutputWithThePictureFittedAndCentred) {
+    if (const auto why = SwaySession::missing())
+        GTEST_SKIP() << *why;
+    const Case c = GetParam();
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QImage picture(c.picture, QImage::Format_RGB32);
+    for (int x = 0; x < picture.width(); ++x)
+        for (int y = 0; y < picture.height(); ++y)
+            picture.setPixel(x, y, x % 2 ? qRgb(0, 0, 255) : qRgb(255, 0, 0));
+    const QString path = root.path() + "/photo.png";
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    QFile request(root.path() + "/photo.txt");
+    ASSERT_TRUE(request.open(QIODevice::WriteOnly));
+    request.write(QFile::encodeName(path));
+    request.close();
+
+    SwaySession sway({.width = 1280, .height = 1024, .scale = c.scale, .extraConfig = {}});
+    std::vector<std::string> env = sway.clientEnv();
+    env.insert(env.end(), {"QT_QPA_PLATFORM=wayland", "VORLANE_ROOT=" + root.path().toStdString(),
+                           "HOME=" + root.path().toStdString()});
+    ProcessOptions options({binFolder() + "/pictarn"}, env);
+    options.unsetEnv = {"DISPLAY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+                        "QT_ENABLE_HIGHDPI_SCALING"};
+    const std::string label = "pictarn-sway-" + std::to_string(int(c.scale * 100));
+    options.stderrPath = artifactPath(label + ".log");
+    ChildProcess viewer(options);
+
+    // The display area in the output's pixels: laid out from the window's
+    // logical size, which full screen makes the output's.
+    const int logicalW = int(std::lround(1280 / c.scale)),
+              logicalH = int(std::lround(1024 / c.scale));
+    const QRect logical =
+        vorlane::twipsRect(2760, 840, logicalW * 15.0 - 2900, logicalH * 15.0 - 1000);
+    const QRect area(int(std::lround(logical.x() * c.scale)),
+                     int(std::lround(logical.y() * c.scale)),
+                     int(std::floor(logical.width() * c.scale + 1e-6)),
+                     int(std::floor(logical.height() * c.scale + 1e-6)));
+
+    const std::string png = artifactPath(label + ".png");
+    QImage shot;
+    const bool drawn = waitUntil(
+        [&] {
+            if (!sway.screenshot(png))
+                return false;
+            shot = QImage(QString::fromStdString(png));
+            return !shot.isNull() && isPicture(shot.pixelColor(area.center()));
+        },
+        std::chrono::seconds(20));
+    ASSERT_TRUE(drawn) << "no picture on " << png;
+    EXPECT_EQ(shot.size(), QSize(1280, 1024));
+
+    // sway holds it full-screen: no title bar, no border, the whole output.
+    const auto tree = sway.swaymsg({"-t", "get_tree"});
+    EXPECT_NE(tree.out.find("\"fullscreen_mode\": 1"), std::string::npos) << tree.out;
+
+    const auto [x0, x1] = extent(shot, false, area.center().y());
+    const auto [y0, y1] = extent(shot, true, area.center().x());
+    EXPECT_NEAR(x1 + 1 - x0, c.drawn.width(), c.oneToOne ? 0 : 1.5);
+    EXPECT_NEAR(y1 + 1 - y0, c.drawn.height(), c.oneToOne ? 0 : 1.5);
+    EXPECT_NEAR(x0, area.x() + (area.width() - c.drawn.width()) / 2, 1.5);
+    EXPECT_NEAR(y0, area.y() + (area.height() - c.drawn.height()) / 2, 1.5);
+    if (c.oneToOne) {
+        int blurred = 0;
+        for (int y = y0; y <= y1; y += 5)
+            for (int x = x0; x <= x1; ++x)
+                blurred +=
+                    !((x - x0) % 2 ? isBlue(shot.pixelColor(x, y)) : isRed(shot.pixelColor(x, y)));
+        EXPECT_EQ(blurred, 0);
+    }
+    viewer.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scales, ViewerOnSway,
+    ::testing::Values(
+        // The 1280 x 1024 output: the area is (184, 56), 1087 x 957; a 2:1
+        // picture larger than it is fitted to its width, 1087 x 543.5.
+        Case{1, {1600, 800}, {1087, 543.5}, false},
+        // At scale 2 a picture that fits keeps its own pixels, stripes and all.
+        Case{2, {201, 101}, {201, 101}, true}),
+    [](const ::testing::TestParamInfo<Case>& info) {
+        return "scale" + std::to_string(int(info.param.scale));
+    });
+
+} // namespace
