@@ -18,16 +18,18 @@ std::optional<std::string> MutterSession::missing() {
     return std::nullopt;
 }
 
-MutterSession::MutterSession(const std::string& modes, const std::string& xvfbScreen)
+MutterSession::MutterSession(const std::string& modes, const std::string& xvfbScreen,
+                             int monitorCount)
     : folder_("vorlane-mutter") {
     xvfb_ = std::make_unique<XvfbServer>(xvfbScreen);
     bus_ = std::make_unique<SessionBus>();
     const char* path = std::getenv("PATH");
-    ProcessOptions options({"env", "-i", "PATH=" + std::string(path ? path : "/usr/bin:/bin"),
-                            "HOME=" + folder_.home(), "XDG_RUNTIME_DIR=" + folder_.runtime(),
-                            xvfb_->displayEnv(), bus_->addressEnv(),
-                            "MUTTER_DEBUG_DUMMY_MODE_SPECS=" + modes, "mutter", "--nested",
-                            "--wayland", "--no-x11", "--wayland-display=wayland-vorlane"});
+    ProcessOptions options(
+        {"env", "-i", "PATH=" + std::string(path ? path : "/usr/bin:/bin"),
+         "HOME=" + folder_.home(), "XDG_RUNTIME_DIR=" + folder_.runtime(), xvfb_->displayEnv(),
+         bus_->addressEnv(), "MUTTER_DEBUG_DUMMY_MODE_SPECS=" + modes,
+         "MUTTER_DEBUG_NUM_DUMMY_MONITORS=" + std::to_string(monitorCount), "mutter", "--nested",
+         "--wayland", "--no-x11", "--wayland-display=wayland-vorlane"});
     options.stdoutPath = artifactPath("mutter.log");
     options.stderrPath = options.stdoutPath;
     mutter_ = std::make_unique<ChildProcess>(options);
@@ -67,42 +69,58 @@ CommandResult MutterSession::displayConfig(const std::string& method,
 
 // gdbus prints GetCurrentState as GVariant text; the few fields read here
 // are found with patterns over it.
-std::optional<MutterSession::Monitor> MutterSession::primaryMonitor() const {
+std::vector<MutterSession::Monitor> MutterSession::monitors() const {
+    std::vector<Monitor> list;
     const CommandResult r = displayConfig("GetCurrentState", {});
     if (r.exitCode != 0)
-        return std::nullopt;
+        return list;
     static const std::regex logical(
-        R"(\((-?\d+), (-?\d+), ([0-9.]+), (?:uint32 )?\d+, true, \[\('([^']*)')");
-    std::smatch lm;
-    if (!std::regex_search(r.out, lm, logical))
-        return std::nullopt;
-    Monitor monitor{lm[4], 0, 0, std::stod(lm[3])};
-    // The monitor's entry, then its current mode.
-    const std::size_t at = r.out.find("(('" + monitor.connector + "'");
-    if (at == std::string::npos)
-        return std::nullopt;
-    const std::string rest = r.out.substr(at);
+        R"(\((-?\d+), (-?\d+), ([0-9.]+), (?:uint32 )?\d+, (true|false), \[\('([^']*)')");
     static const std::regex current(
         R"(\('[^']*', (\d+), (\d+), [0-9.]+, [0-9.]+, \[[^\]]*\], \{[^}]*'is-current': <true>)");
-    std::smatch mode;
-    if (!std::regex_search(rest, mode, current))
-        return std::nullopt;
-    monitor.width = std::stoi(mode[1]);
-    monitor.height = std::stoi(mode[2]);
-    return monitor;
+    for (std::sregex_iterator lm(r.out.begin(), r.out.end(), logical), end; lm != end; ++lm) {
+        Monitor monitor{(*lm)[5], 0, 0, std::stod((*lm)[3]), (*lm)[4] == "true"};
+        // The monitor's own entry, up to the next one: its current mode.
+        const std::size_t at = r.out.find("(('" + monitor.connector + "'");
+        if (at == std::string::npos)
+            return {};
+        const std::size_t next = r.out.find("(('", at + 3);
+        const std::string entry = r.out.substr(at, next == std::string::npos ? next : next - at);
+        std::smatch mode;
+        if (std::regex_search(entry, mode, current)) {
+            monitor.width = std::stoi(mode[1]);
+            monitor.height = std::stoi(mode[2]);
+        }
+        list.push_back(monitor);
+    }
+    return list;
+}
+
+std::optional<MutterSession::Monitor> MutterSession::primaryMonitor() const {
+    for (const Monitor& monitor : monitors()) {
+        if (monitor.primary)
+            return monitor;
+    }
+    return std::nullopt;
+}
+
+bool MutterSession::applyLayout(const std::string& layout) const {
+    const CommandResult state = displayConfig("GetCurrentState", {});
+    std::smatch serial;
+    static const std::regex serialPattern(R"(^\(uint32 (\d+),)");
+    if (state.exitCode != 0 || !std::regex_search(state.out, serial, serialPattern))
+        return false;
+    return displayConfig("ApplyMonitorsConfig", {serial[1], "1", layout, "{}"}).exitCode == 0;
 }
 
 bool MutterSession::apply(const std::string& modeId, double scale) const {
-    const CommandResult state = displayConfig("GetCurrentState", {});
     const auto monitor = primaryMonitor();
-    std::smatch serial;
-    static const std::regex serialPattern(R"(^\(uint32 (\d+),)");
-    if (!monitor || !std::regex_search(state.out, serial, serialPattern))
+    if (!monitor)
         return false;
     std::ostringstream layout;
     layout << std::fixed << std::setprecision(6) << "[(0, 0, " << scale << ", 0, true, [('"
            << monitor->connector << "', '" << modeId << "', {})])]";
-    return displayConfig("ApplyMonitorsConfig", {serial[1], "1", layout.str(), "{}"}).exitCode == 0;
+    return applyLayout(layout.str());
 }
 
 } // namespace vorlane::testing

@@ -24,6 +24,7 @@ public:
         int width = 0; // the mode in effect
         int height = 0;
         double scale = 0; // of its logical monitor
+        bool primary = false;
         friend bool operator==(const Monitor&, const Monitor&) = default;
     };
 
@@ -31,7 +32,7 @@ public:
 
     // Throws std::runtime_error when mutter does not come up.
     explicit MutterSession(const std::string& modes = "2560x1600@60:1280x1024@60:1024x768@60",
-                           const std::string& xvfbScreen = "2560x1600x24");
+                           const std::string& xvfbScreen = "2560x1600x24", int monitorCount = 1);
     ~MutterSession();
     MutterSession(const MutterSession&) = delete;
     MutterSession& operator=(const MutterSession&) = delete;
@@ -49,11 +50,16 @@ public:
     CommandResult displayConfig(const std::string& method,
                                 const std::vector<std::string>& args) const;
 
-    // The first monitor of the primary logical monitor as mutter describes it;
-    // nothing when it does not answer.
+    // The first monitor of each logical monitor (those lit), in mutter's
+    // order; empty when it does not answer.
+    std::vector<Monitor> monitors() const;
+    // The one of the primary logical monitor; nothing when there is none.
     std::optional<Monitor> primaryMonitor() const;
 
-    // Applies one mode and scale to that monitor, as temporary; true when accepted.
+    // Applies a layout (ApplyMonitorsConfig's a(iiduba(ssa{sv})) as GVariant
+    // text) as temporary; true when accepted.
+    bool applyLayout(const std::string& layout) const;
+    // One mode and scale for the primary monitor alone.
     bool apply(const std::string& modeId, double scale) const;
 
 private:

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 namespace vorlane::testing {
 std::ostream& operator<<(std::ostream& out, const MutterSession::Monitor& m) {
-    return out << m.connector << " " << m.width << "x" << m.height << "@" << m.scale;
+    return out << m.connector << " " << m.width << "x" << m.height << "@" << m.scale
+               << (m.primary ? " primary" : "");
 }
 } // namespace vorlane::testing
 
@@ -181,7 +182,7 @@ protected:
         ASSERT_EQ(mutter->primaryMonitor(), monitor(2560, 1600, 1));
     }
     MutterSession::Monitor monitor(int width, int height, double scale) const {
-        return {"LVDS1", width, height, scale};
+        return {"LVDS1", width, height, scale, true};
     }
     std::unique_ptr<MutterSession> mutter;
     ProgramsFolder programs;
@@ -217,6 +218,30 @@ TEST_F(OnMutter, TheScaleIsKeptOnlyWhereTheNewModeSupportsIt) {
     const auto back = runIn(programs, "lumora", mutter->clientEnv());
     EXPECT_EQ(back.exitCode, 0) << back.err;
     EXPECT_EQ(mutter->primaryMonitor(), monitor(2560, 1600, 1));
+}
+
+// The primary monitor is the second one, right of the first: it alone
+// changes, and the first stays lit at its mode, since the whole layout goes back.
+TEST(OnMutterWithTwoMonitors, ThePrimaryOneChangesAndTheOtherStays) {
+    if (const auto why = MutterSession::missing())
+        GTEST_SKIP() << *why;
+    MutterSession mutter("2560x1600@60:1280x1024@60:1024x768@60", "2560x1600x24", 2);
+    ASSERT_TRUE(
+        mutter.applyLayout("[(0, 0, 1.0, 0, false, [('LVDS1', '2560x1600@60.000', {})]), "
+                           "(2560, 0, 1.0, 0, true, [('LVDS2', '2560x1600@60.000', {})])]"));
+    using Monitors = std::vector<MutterSession::Monitor>;
+    ASSERT_EQ(mutter.monitors(),
+              (Monitors{{"LVDS1", 2560, 1600, 1, false}, {"LVDS2", 2560, 1600, 1, true}}));
+    ProgramsFolder programs;
+    programs.write("fResol.ini", "[Resolution]\nX=1280\nY=1024\n");
+    const auto set = runIn(programs, "lumoset", mutter.clientEnv());
+    EXPECT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_EQ(mutter.monitors(),
+              (Monitors{{"LVDS1", 2560, 1600, 1, false}, {"LVDS2", 1280, 1024, 1, true}}));
+    const auto back = runIn(programs, "lumora", mutter.clientEnv());
+    EXPECT_EQ(back.exitCode, 0) << back.err;
+    EXPECT_EQ(mutter.monitors(),
+              (Monitors{{"LVDS1", 2560, 1600, 1, false}, {"LVDS2", 2560, 1600, 1, true}}));
 }
 
 TEST(OnWeston, BothEndWithStatus6AndWriteNothing) {
