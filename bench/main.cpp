@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
         }
     }
     std::filesystem::remove_all(options.work);
-    printTable(rows);
+    printTable(rows, !options.quick);
     int failedToRun = 0;
     for (const Row& row : rows)
         failedToRun += !row.measured;

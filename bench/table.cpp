@@ -6,7 +6,7 @@
 
 namespace vorlane::bench {
 
-void printTable(const std::vector<Row>& rows) {
+void printTable(const std::vector<Row>& rows, bool judged) {
     std::printf("%-26s %12s %12s %8s %10s  %s\n", "benchmark", "ours", "peer", "ratio", "goal",
                 "holds");
     for (const Row& r : rows) {
@@ -23,7 +23,10 @@ void printTable(const std::vector<Row>& rows) {
         std::snprintf(goal, sizeof goal, "%s %.2fx",
                       r.goal == Row::Goal::AtMost ? "<=" : ">=", r.bound);
         std::printf("%-26s %12s %12s %8s %10s  %s%s%s\n", r.name.c_str(), ours, peer, ratio, goal,
-                    r.holds() ? "yes" : "NO", r.note.empty() ? "" : "  ", r.note.c_str());
+                    !judged     ? "-"
+                    : r.holds() ? "yes"
+                                : "NO",
+                    r.note.empty() ? "" : "  ", r.note.c_str());
     }
 }
 

@@ -31,7 +31,8 @@ struct Row {
     }
 };
 
-// Prints the rows as an aligned text table.
-void printTable(const std::vector<Row>& rows);
+// Prints the rows as an aligned text table. Rows that are not judged (a
+// quick run on tiny inputs) show a dash where the goal's verdict would be.
+void printTable(const std::vector<Row>& rows, bool judged = true);
 
 } // namespace vorlane::bench
