@@ -68,6 +68,10 @@ echo "uninstall: ok"
 deb=$(ls "$work"/package/*.deb)
 info=$(dpkg-deb --info "$deb")
 grep -q 'Depends:.*libqt6widgets6' <<<"$info" || fail "Depends lacks the Qt libraries: $info"
+for relation in 'Depends:.*qt6-wayland' 'Depends:.*qt6-translations-l10n' \
+                'Recommends:.*default-mta | mail-transport-agent'; do
+  grep -q "$relation" <<<"$info" || fail "no '$relation': $info"
+done
 contents=$(dpkg-deb --contents "$deb")
 for path in ./usr/lib/vorlane/pictarn ./usr/bin/pictarn ./usr/share/applications/pictarn.desktop \
             ./usr/share/icons/hicolor/48x48/apps/spoolet.png ./usr/share/vorlane/autostart/spoolet.desktop; do
