@@ -1,0 +1,60 @@
+# vorlane_install_program(<name> [DESKTOP_ENTRY <file.in>] [AUTOSTART_ENTRY <file.in>])
+#
+# What one program installs, declared in its own folder, which holds its icon
+# (<name>.svg) beside its sources:
+# - the program in lib/vorlane/ (lumoset and lumora keep their settings files
+#   beside it) and a relative link in bin/, so that the tree can be moved;
+# - its icon in the hicolor theme, as SVG and as PNGs rendered at build time;
+# - its desktop entries, written at install time with the installed path
+#   (@VORLANE_BIN@ in the .in file): DESKTOP_ENTRY into share/applications/,
+#   AUTOSTART_ENTRY into share/vorlane/autostart/ (copied by the user into
+#   ~/.config/autostart/ to start the program with every session).
+set(VORLANE_LIBEXEC lib/vorlane)
+set(VORLANE_ICON_SIZES 16 22 24 32 48 64 128 256)
+
+function(vorlane_install_program name)
+  cmake_parse_arguments(ARG "" "DESKTOP_ENTRY;AUTOSTART_ENTRY" "" ${ARGN})
+
+  install(TARGETS ${name} RUNTIME DESTINATION ${VORLANE_LIBEXEC})
+  install(CODE "
+    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
+    file(CREATE_LINK ../${VORLANE_LIBEXEC}/${name}
+         \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/${name}\" SYMBOLIC)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${CMAKE_INSTALL_PREFIX}/bin/${name}\")
+    message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/${name}\")")
+
+  set(svg ${CMAKE_CURRENT_SOURCE_DIR}/${name}.svg)
+  install(FILES ${svg} DESTINATION share/icons/hicolor/scalable/apps)
+  set(pngs)
+  foreach(size IN LISTS VORLANE_ICON_SIZES)
+    set(folder ${CMAKE_CURRENT_BINARY_DIR}/icons/${size}x${size})
+    set(png ${folder}/${name}.png)
+    add_custom_command(OUTPUT ${png}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+      COMMAND vorlane_render_icon ${svg} ${size} ${png}
+      DEPENDS vorlane_render_icon ${svg}
+      VERBATIM)
+    install(FILES ${png} DESTINATION share/icons/hicolor/${size}x${size}/apps)
+    list(APPEND pngs ${png})
+  endforeach()
+
+  add_custom_target(${name}_installed_files ALL DEPENDS ${pngs})
+
+  foreach(kind DESKTOP_ENTRY AUTOSTART_ENTRY)
+    if(ARG_${kind})
+      if(kind STREQUAL DESKTOP_ENTRY)
+        set(destination share/applications)
+      else()
+        set(destination share/vorlane/autostart)
+      endif()
+      get_filename_component(entry ${ARG_${kind}} NAME)
+      string(REGEX REPLACE "(-autostart)?\\.desktop\\.in$" ".desktop" entry ${entry})
+      install(CODE "
+        set(VORLANE_BIN \"\${CMAKE_INSTALL_PREFIX}/bin\")
+        configure_file(\"${CMAKE_CURRENT_SOURCE_DIR}/${ARG_${kind}}\"
+                       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}/${entry}\" @ONLY)
+        list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${CMAKE_INSTALL_PREFIX}/${destination}/${entry}\")
+        message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}/${entry}\")")
+    endif()
+  endforeach()
+endfunction()
