@@ -1,10 +1,11 @@
 # vorlane_install_program(<name> [DESKTOP_ENTRY <file.in>] [AUTOSTART_ENTRY <file.in>])
 #
 # What one program installs, declared in its own folder, which holds its icon
-# (<name>.svg) beside its sources:
+# (<name>.svg) and its manual page (<name>.1) beside its sources:
 # - the program in lib/vorlane/ (lumoset and lumora keep their settings files
 #   beside it) and a relative link in bin/, so that the tree can be moved;
 # - its icon in the hicolor theme, as SVG and as PNGs rendered at build time;
+# - its manual page, compressed as Debian wants it;
 # - its desktop entries, written at install time with the installed path
 #   (@VORLANE_BIN@ in the .in file): DESKTOP_ENTRY into share/applications/,
 #   AUTOSTART_ENTRY into share/vorlane/autostart/ (copied by the user into
@@ -38,7 +39,13 @@ function(vorlane_install_program name)
     list(APPEND pngs ${png})
   endforeach()
 
-  add_custom_target(${name}_installed_files ALL DEPENDS ${pngs})
+  # Debian wants manual pages compressed, without a time stamp in the gzip header.
+  set(manual ${CMAKE_CURRENT_BINARY_DIR}/${name}.1.gz)
+  add_custom_command(OUTPUT ${manual}
+    COMMAND gzip -9 -n -c ${CMAKE_CURRENT_SOURCE_DIR}/${name}.1 > ${manual}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}.1)
+  install(FILES ${manual} DESTINATION share/man/man1)
+  add_custom_target(${name}_installed_files ALL DEPENDS ${pngs} ${manual})
 
   foreach(kind DESKTOP_ENTRY AUTOSTART_ENTRY)
     if(ARG_${kind})

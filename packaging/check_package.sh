@@ -46,6 +46,9 @@ for program in sendora pictarn spoolet lumoset lumora; do
     fail "bin/$program does not lead to lib/vorlane/$program"
   [[ -f $prefix/share/icons/hicolor/48x48/apps/$program.png ]] || fail "no 48x48 icon for $program"
   [[ -f $prefix/share/icons/hicolor/scalable/apps/$program.svg ]] || fail "no scalable icon for $program"
+  man -l "$prefix/share/man/man1/$program.1.gz" 2>&1 >/dev/null | grep . &&
+    fail "the manual page of $program has errors"
+  [[ -f $prefix/share/man/man1/$program.1.gz ]] || fail "no manual page for $program"
 done
 entries=("$prefix"/share/applications/{pictarn,sendora,spoolet}.desktop "$prefix/share/vorlane/autostart/spoolet.desktop")
 desktop-file-validate "${entries[@]}" || fail "desktop entries do not validate"
@@ -74,7 +77,8 @@ for relation in 'Depends:.*qt6-wayland' 'Depends:.*qt6-translations-l10n' \
 done
 contents=$(dpkg-deb --contents "$deb")
 for path in ./usr/lib/vorlane/pictarn ./usr/bin/pictarn ./usr/share/applications/pictarn.desktop \
-            ./usr/share/icons/hicolor/48x48/apps/spoolet.png ./usr/share/vorlane/autostart/spoolet.desktop; do
+            ./usr/share/icons/hicolor/48x48/apps/spoolet.png ./usr/share/vorlane/autostart/spoolet.desktop \
+            ./usr/share/man/man1/{sendora,pictarn,spoolet,lumoset,lumora}.1.gz; do
   grep -q " $path" <<<"$contents" || fail "package lacks $path"
 done
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/pictarn.desktop |
@@ -88,5 +92,6 @@ if command -v lintian >/dev/null; then
   report=$(lintian --allow-root "$deb" 2>&1 || true)
   echo "$report"
   ! grep -q '^E:' <<<"$report" || fail "lintian reports errors"
-  echo "lintian: no errors"
+  ! grep -Eq 'no-manual-page|manpage' <<<"$report" || fail "lintian finds fault with the manual pages"
+  echo "lintian: no errors, manual pages accepted"
 fi
