@@ -26,7 +26,7 @@ TEST(SwaySession, ShowsANativeWaylandWindowAndGrabsTheOutput) {
 
         std::vector<std::string> env = sway.clientEnv();
         env.push_back("QT_QPA_PLATFORM=wayland");
-        ProcessOptions options({binFolder() + "/vorlane_demo_window", "Essai sway"}, env);
+        ProcessOptions options({toolFolder() + "/vorlane_demo_window", "Essai sway"}, env);
         options.unsetEnv = {"DISPLAY"};
         options.stderrPath = artifactPath("sway-demo-window.log");
         ChildProcess window(options);
