@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <exception>
 #include <limits>
@@ -222,10 +223,17 @@ void Frm000::ViderChamps() {
 bool Frm000::ChargeDestinataires() {
     // A list of a few thousand addresses stays far below 1 MiB.
     constexpr std::size_t maxEmailTxtBytes = 1 << 20;
-    const auto text = ReadTxT(places_.fromWindowsPath(QStringLiteral("C:\\vorlane\\")),
-                              QStringLiteral("Email.txt"), maxEmailTxtBytes);
-    if (!text)
+    const QString folder = places_.fromWindowsPath(QStringLiteral("C:\\vorlane\\"));
+    const QString name = QStringLiteral("Email.txt");
+    const auto text = ReadTxT(folder, name, maxEmailTxtBytes);
+    if (!text) {
+        if (text.error() == ReadError::TooLarge)
+            QTimer::singleShot(0, this, [this, path = folder + name] {
+                messageBox_.show(fichierDestinatairesTropGrand(path), kTitreErreur,
+                                 MessageBox::Icon::Stop);
+            });
         return false;
+    }
     TexteEmail_ = *text;
     return true;
 }

@@ -52,6 +52,8 @@ private:
 
     void Form_Load();
     void ViderChamps();
+    // Reads the request file into TexteEmail; a file past its bound is
+    // reported once the window shows, and leaves TexteEmail empty.
     bool ChargeDestinataires();
     QString ChoisirFichier(const QString& title);
     void startSend(const MailFields& fields);

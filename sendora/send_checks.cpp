@@ -25,6 +25,12 @@ std::optional<QString> firstFailingCheck(const MailFields& trimmed) {
     return std::nullopt;
 }
 
+QString fichierDestinatairesTropGrand(const QString& path) {
+    return QStringLiteral("Le fichier des destinataires « %1 » dépasse 1 Mio : il n'a pas été lu. "
+                          "Saisissez les destinataires.")
+        .arg(path);
+}
+
 QString sendFailureMessage(MailServiceState service) {
     switch (service) {
     case MailServiceState::Missing:

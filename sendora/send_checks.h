@@ -1,4 +1,5 @@
-// The checks that the send button runs, in their order, and their messages.
+// The checks that the send button runs, in their order, and the messages the
+// mail window shows.
 #pragma once
 
 #include "sendora/mail_transport.h"
@@ -31,6 +32,10 @@ inline const QString kPasDeSendmail =
     QStringLiteral("Aucun programme d'envoi de courrier (sendmail) n'est installé.");
 inline const QString kSendmailNonExecutable =
     QStringLiteral("Le programme d'envoi de courrier (sendmail) ne peut pas être lancé.");
+
+// Shown at start-up when the request file holds more than its bound; the
+// recipients field then stays empty.
+QString fichierDestinatairesTropGrand(const QString& path);
 
 // Every field with its U+0020 blanks removed at both ends.
 MailFields trimFields(const MailFields& fields);

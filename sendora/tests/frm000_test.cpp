@@ -1,8 +1,8 @@
 // The mail window offscreen: start-up, the send handler's messages, browse, new.
+#include "common/fakes/recording_message_box.h"
 #include "common/twips.h"
 #include "sendora/frm000.h"
 #include "sendora/send_checks.h"
-#include "common/fakes/recording_message_box.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -395,6 +395,31 @@ TEST_F(Frm000Test, EveryRecipientOfALongRequestFileReachesTheTransport) {
     const QStringList& given = transport.sent[0].addresses;
     EXPECT_TRUE(given == addresses)
         << given.size() << " addresses, the last " << given.value(given.size() - 1).toStdString();
+}
+
+TEST_F(Frm000Test, ARequestFilePastOneMebibyteIsRefusedWithAMessage) {
+    const qsizetype bound = 1024 * 1024;
+    const QByteArray addresses = QByteArray("a@x.fr;").repeated(bound / 7 + 1);
+    for (const qsizetype size : {bound, bound + 1}) {
+        box.calls.clear();
+        writeRequest(addresses.left(size));
+        open();
+        QTest::qWait(20); // the message waits for the event loop
+        if (size <= bound) {
+            EXPECT_TRUE(box.calls.empty());
+            EXPECT_EQ(line("sDestinataires")->text().size(), size);
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !box.calls.empty(); }, 30'000));
+        EXPECT_EQ(shownTexts(),
+                  QStringList{QString::fromUtf16(u"Le fichier des destinataires \u00ab ") +
+                              root.path() +
+                              QString::fromUtf16(u"/vorlane/Email.txt \u00bb d\u00e9passe 1 "
+                                                 u"Mio : il n'a pas \u00e9t\u00e9 lu. Saisissez "
+                                                 u"les destinataires.")});
+        EXPECT_EQ(line("sDestinataires")->text(), QString());
+        EXPECT_EQ(window->TexteEmail(), QString());
+    }
 }
 
 TEST_F(Frm000Test, NouveauEmptiesEveryFieldTheRecipientsToo) {
