@@ -3,6 +3,7 @@
 // the error box when that program hangs past the configured limit, refuses
 // the message or is missing, with every field still holding what was typed.
 #include "common/twips.h"
+#include "sendora/tests/x_client.h"
 #include "testing/x_display.h"
 
 #include <QDir>
@@ -19,6 +20,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace vorlane::testing;
+using vorlane::sendora::testing::answersPing;
+using vorlane::sendora::testing::askToClose;
 
 class SendoraProgram : public ::testing::Test {
 protected:
@@ -76,6 +79,40 @@ protected:
         xdotool({"key", "alt+e"});
     }
 
+    // The lines of a file the stand-in writes, none when it is not there.
+    QList<QByteArray> linesOf(const QString& path) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QList<QByteArray> lines = f.readAll().split('\n');
+        lines.removeAll(QByteArray());
+        return lines;
+    }
+
+    // A stand-in that notes its start in "started", holds the message until
+    // the file "go" appears (for a minute at most), and then reads it whole
+    // into message-<pid>.eml and its subject line into "subjects".
+    QString heldStandIn() {
+        QByteArray script = R"(echo $$ >> DIR/started
+i=0
+while [ ! -e DIR/go ] && [ $i -lt 1200 ]; do
+  sleep 0.05; i=$((i + 1))
+done
+cat > DIR/message-$$.eml
+grep -m1 '^Subject:' DIR/message-$$.eml >> DIR/subjects)";
+        return sendmailScript(script.replace("DIR", "'" + root.path().toLocal8Bit() + "'"));
+    }
+
+    // Two pings answered: every input sent before them has been handled.
+    void settle(unsigned long window) {
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(answersPing(x.display(), window, 30s));
+    }
+
+    void release() {
+        ASSERT_TRUE(QFile(root.filePath(QStringLiteral("go"))).open(QIODevice::WriteOnly));
+    }
+
     QTemporaryDir root;
     XvfbServer x;
 };
@@ -119,6 +156,56 @@ TEST_F(SendoraProgram, ShowsTheMailWindowAndSendsWhatIsTyped) {
     // A successful send shows no box and the window stays.
     EXPECT_FALSE(waitForWindow(x.display(), "^Erreur !$", 1s));
     EXPECT_TRUE(program->running());
+}
+
+TEST_F(SendoraProgram, PressesDuringASlowHandOverSendOneMessageAndTheWindowAnswersPings) {
+    const auto program = start(heldStandIn());
+    const auto window = waitForWindow(x.display(), kTitle);
+    ASSERT_TRUE(window) << "the mail window never appeared";
+    typeMessage(*window); // ends with Alt+E
+    const QString started = root.filePath(QStringLiteral("started"));
+    ASSERT_TRUE(waitUntil([&] { return !linesOf(started).isEmpty(); }, 15s))
+        << "nothing reached the sendmail interface";
+
+    EXPECT_TRUE(answersPing(x.display(), *window, 10s))
+        << "the window does not answer a window manager's ping during the hand-over";
+    xdotool({"key", "alt+e"});
+    clickAt(*window, 8550 + 700, 7680 + 180); // "&Envoyer"
+    xdotool({"key", "alt+e"});
+    xdotool({"key", "Return"});
+    settle(*window);
+    release();
+
+    const QString subjects = root.filePath(QStringLiteral("subjects"));
+    ASSERT_TRUE(waitUntil([&] { return !linesOf(subjects).isEmpty(); }, 15s));
+    settle(*window);
+    EXPECT_TRUE(
+        waitUntil([&] { return linesOf(subjects).size() >= linesOf(started).size(); }, 10s));
+    EXPECT_EQ(linesOf(subjects), QList<QByteArray>{"Subject: Essai de sendora"});
+    EXPECT_EQ(linesOf(started).size(), 1);
+    EXPECT_TRUE(program->running());
+}
+
+TEST_F(SendoraProgram, ClosingDuringAHandOverWaitsUntilTheMessageIsWhole) {
+    const auto program = start(heldStandIn());
+    const auto window = waitForWindow(x.display(), kTitle);
+    ASSERT_TRUE(window) << "the mail window never appeared";
+    typeMessage(*window);
+    const QString started = root.filePath(QStringLiteral("started"));
+    ASSERT_TRUE(waitUntil([&] { return !linesOf(started).isEmpty(); }, 15s))
+        << "nothing reached the sendmail interface";
+
+    ASSERT_TRUE(askToClose(x.display(), *window));
+    settle(*window);
+    EXPECT_TRUE(program->running()) << "the program ended in the middle of the hand-over";
+    release();
+    const auto status = program->waitFor(30s);
+    ASSERT_TRUE(status) << "the program did not end once the message was handed over";
+    EXPECT_EQ(ChildProcess::exitCode(*status), 0);
+    QFile message(root.filePath(
+        QStringLiteral("message-%1.eml").arg(QString::fromLatin1(linesOf(started).value(0)))));
+    ASSERT_TRUE(message.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(message.readAll().contains("\n\nBonjour\nFin")) << "the message was cut";
 }
 
 // The ways the sendmail interface can fail. Each stand-in fails until the
