@@ -5,15 +5,27 @@
 
 namespace vorlane {
 
+std::unique_ptr<MessageBox> QtMessageBox::forWindow(QWidget* window) {
+    return std::make_unique<QtMessageBox>(window);
+}
+
 MessageBox::Button QtMessageBox::show(const QString& text, const QString& title, Icon icon,
-                                      Buttons buttons) {
+                                      Buttons buttons, const QString& details) {
     QMessageBox box(parent_);
     box.setWindowTitle(title);
     box.setText(text);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     switch (icon) {
-    case Icon::Stop: box.setIcon(QMessageBox::Critical); break;
-    case Icon::Question: box.setIcon(QMessageBox::Question); break;
-    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Stop:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
     }
     if (buttons == Buttons::OkCancel) {
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
@@ -24,7 +36,7 @@ MessageBox::Button QtMessageBox::show(const QString& text, const QString& title,
     }
     box.setDefaultButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Ok ? Button::Ok
-                                          : (buttons == Buttons::Ok ? Button::Ok : Button::Cancel);
+                                         : (buttons == Buttons::Ok ? Button::Ok : Button::Cancel);
 }
 
 } // namespace vorlane

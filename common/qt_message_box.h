@@ -13,7 +13,9 @@ public:
     explicit QtMessageBox(QWidget* parent = nullptr) : parent_(parent) {}
 
     void setParent(QWidget* parent) { parent_ = parent; }
-    Button show(const QString& text, const QString& title, Icon icon, Buttons buttons) override;
+    Button show(const QString& text, const QString& title, Icon icon, Buttons buttons,
+                const QString& details) override;
+    std::unique_ptr<MessageBox> forWindow(QWidget* window) override;
 
 private:
     QWidget* parent_;

@@ -15,13 +15,15 @@ public:
         QString title;
         Icon icon;
         Buttons buttons;
+        QString details;
     };
 
     // Answers given in order; once they run out, every box answers OK.
     void answerWith(std::initializer_list<Button> answers) { answers_.assign(answers); }
 
-    Button show(const QString& text, const QString& title, Icon icon, Buttons buttons) override {
-        calls.push_back({text, title, icon, buttons});
+    Button show(const QString& text, const QString& title, Icon icon, Buttons buttons,
+                const QString& details) override {
+        calls.push_back({text, title, icon, buttons, details});
         if (answers_.empty())
             return Button::Ok;
         const Button answer = answers_.front();
