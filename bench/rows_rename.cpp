@@ -3,12 +3,12 @@
 #include "bench/inputs.h"
 #include "bench/measure.h"
 #include "bench/rows.h"
+#include "common/fakes/recording_message_box.h"
 #include "pictarn/file_list.h"
 #include "pictarn/folder_list.h"
 #include "pictarn/frm_renomer.h"
 #include "pictarn/name_rules.h"
 #include "pictarn/posix_file_system.h"
-#include "common/fakes/recording_message_box.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,11 +69,14 @@ std::vector<Row> renameRows(const Options& options) {
         vorlane::testing::RecordingMessageBox messages; // answers OK to the confirmation
         vorlane::pictarn::FrmRenomer window(files, messages, places);
         window.show();
-        window.Dir1->setPath(QString::fromStdString(folder));
-        window.Option1[0]->click(); // Numérotation
-        window.deb->setText(QStringLiteral("photo_"));
-        allRenamed = allRenamed && window.File1->count() == count;
-        const Sample s = timeCall([&] { window.Command2->click(); });
+        window.findChild<vorlane::pictarn::FolderList*>("Dir1")->setPath(
+            QByteArray(folder.c_str()));
+        window.findChild<QRadioButton*>("Option1_0")->click(); // Numérotation
+        window.findChild<QLineEdit*>("deb")->setText(QStringLiteral("photo_"));
+        allRenamed =
+            allRenamed && window.findChild<vorlane::pictarn::FileList*>("File1")->count() == count;
+        QPushButton* all = window.findChild<QPushButton*>("Command2");
+        const Sample s = timeCall([&] { all->click(); });
         allRenamed = allRenamed && renamedAsExpected(folder, count) && messages.calls.size() == 1;
         fs::remove_all(folder);
         return s;

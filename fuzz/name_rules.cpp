@@ -1,6 +1,7 @@
 // Renamer name rules: any name, position, count, code, texts and flag give
 // a name or nothing without crashing, and a planned run never names a file
-// "", ".", ".." or a name with "/" or NUL in it.
+// "", a name with a leading dot (".", ".." and hidden names), or a name with
+// "/" or NUL in it. Names are bytes, not necessarily UTF-8.
 #include "pictarn/name_rules.h"
 
 #include "pictarn/rename_plan.h"
@@ -19,9 +20,8 @@ struct Lines {
     qint64 number(qsizetype i) const { return at(i).toLongLong(); }
 };
 
-bool fitsTheFolder(const QString& name) {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QChar(u'\0'));
+bool fitsTheFolder(const QByteArray& name) {
+    return !name.isEmpty() && !name.startsWith('.') && !name.contains('/') && !name.contains('\0');
 }
 
 void check(bool property) {
@@ -34,21 +34,20 @@ void check(bool property) {
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     const Lines in{QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)).split('\n')};
     const qint64 flags = in.number(0);
-    const vorlane::pictarn::NameRuleInput rule{in.text(4),      in.number(1), in.number(2),
-                                               in.text(3),      in.text(5),   in.text(6),
-                                               (flags & 1) != 0};
+    const vorlane::pictarn::NameRuleInput rule{
+        in.at(4), in.number(1), in.number(2), in.text(3), in.text(5), in.text(6), (flags & 1) != 0};
 
     // The rule alone: a name for the two known codes, nothing for the others.
-    const std::optional<QString> name = vorlane::pictarn::newFileName(rule);
+    const std::optional<QByteArray> name = vorlane::pictarn::newFileName(rule);
     const bool knownCode = rule.functionCode == vorlane::pictarn::kFunctionNumerotation ||
                            rule.functionCode == vorlane::pictarn::kFunctionRenommage;
     check(name.has_value() == knownCode);
     if (name) {
-        check(name->startsWith(rule.prefix));
+        check(name->startsWith(rule.prefix.toUtf8()));
         // A file name and texts free of "/" and NUL give a name free of them.
-        const QString parts = rule.name + rule.prefix + rule.suffix;
-        if (!parts.contains(QLatin1Char('/')) && !parts.contains(QChar(u'\0')))
-            check(!name->contains(QLatin1Char('/')) && !name->contains(QChar(u'\0')));
+        const QByteArray parts = rule.name + rule.prefix.toUtf8() + rule.suffix.toUtf8();
+        if (!parts.contains('/') && !parts.contains('\0'))
+            check(!name->contains('/') && !name->contains('\0'));
     }
 
     // A whole run over the list, as the window plans it.
@@ -62,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     request.selected.push_back((flags & 4) != 0);
     for (qsizetype i = 7; i < in.lines.size(); ++i) {
         const bool selected = in.lines[i].startsWith('*');
-        request.names.push_back(QString::fromUtf8(in.lines[i].mid(selected ? 1 : 0)));
+        request.names.push_back(in.lines[i].mid(selected ? 1 : 0));
         request.selected.push_back(selected);
     }
     const vorlane::pictarn::RunPlan plan = vorlane::pictarn::planRun(request);

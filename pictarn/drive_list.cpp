@@ -59,8 +59,8 @@ DriveList::DriveList(FileSystem& files, QWidget* parent) : QComboBox(parent), fi
         addItem(drive.label, drive.path);
 }
 
-QString DriveList::drivePath() const {
-    return currentData().toString();
+QByteArray DriveList::drivePath() const {
+    return currentData().toByteArray();
 }
 
 } // namespace vorlane::pictarn

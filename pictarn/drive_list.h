@@ -12,8 +12,8 @@ class DriveList : public QComboBox {
 public:
     DriveList(FileSystem& files, QWidget* parent = nullptr);
 
-    // The folder of the chosen drive.
-    QString drivePath() const;
+    // The folder of the chosen drive, as the system's bytes.
+    QByteArray drivePath() const;
 
 private:
     FileSystem& files_;

@@ -4,11 +4,17 @@
 #include "pictarn/path_rules.h"
 
 namespace vorlane::pictarn {
+namespace {
+
+// The name's bytes ride with each row; the row's text is only shown.
+constexpr int kNameRole = Qt::UserRole;
+
+} // namespace
 
 FileList::FileList(FileSystem& files, QString pattern, QWidget* parent)
     : QListWidget(parent), files_(files), pattern_(std::move(pattern)) {}
 
-void FileList::setPath(const QString& folder) {
+void FileList::setPath(const QByteArray& folder) {
     path_ = folder;
     refresh();
 }
@@ -18,16 +24,40 @@ void FileList::refresh() {
     const std::optional<FolderContents> contents = files_.listFolder(path_);
     if (!contents)
         return;
-    QStringList shown;
-    shown.reserve(contents->files.size());
+    std::vector<ListEntry> shown;
+    shown.reserve(size_t(contents->files.size()));
     const FilePattern pattern(pattern_);
-    for (const QString& name : contents->files)
-        if (pattern.matches(name))
-            shown.push_back(name);
+    for (const QByteArray& name : contents->files) {
+        ListEntry entry = listEntry(name);
+        if (pattern.matches(entry.shown))
+            shown.push_back(std::move(entry));
+    }
     sortByName(shown);
-    addItems(shown);
+    for (const ListEntry& entry : shown) {
+        auto* item = new QListWidgetItem(entry.shown, this);
+        item->setData(kNameRole, entry.bytes);
+    }
     setCurrentRow(-1);
     clearSelection();
+}
+
+ListEntry FileList::entry(int row) const {
+    const QListWidgetItem* it = item(row);
+    if (!it)
+        return {};
+    return {it->data(kNameRole).toByteArray(), it->text()};
+}
+
+QByteArray FileList::filePath(const QListWidgetItem* item) const {
+    return item ? joinFolderAndName(path_, item->data(kNameRole).toByteArray()) : QByteArray();
+}
+
+QByteArrayList FileList::nameBytes() const {
+    QByteArrayList result;
+    result.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        result.push_back(item(i)->data(kNameRole).toByteArray());
+    return result;
 }
 
 QStringList FileList::names() const {

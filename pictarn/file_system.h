@@ -3,21 +3,23 @@
 
 #include "pictarn/rename_result.h"
 
+#include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
-#include <QStringList>
 #include <optional>
 #include <vector>
 
 namespace vorlane::pictarn {
 
+// Names and paths are the system's bytes, whatever their encoding.
 struct Drive {
-    QString label; // short name the drive list shows
-    QString path;  // the folder the folder list moves to
+    QString label;   // short name the drive list shows
+    QByteArray path; // the folder the folder list moves to
 };
 
 struct FolderContents {
-    QStringList files;   // names of the regular files, unsorted
-    QStringList folders; // names of the subfolders, unsorted
+    QByteArrayList files;   // names of the regular files, unsorted
+    QByteArrayList folders; // names of the subfolders, unsorted
 };
 
 class FileSystem {
@@ -29,10 +31,10 @@ public:
 
     // Nothing when the folder cannot be read. Hidden entries (a leading dot)
     // are left out, as are sockets, pipes and devices.
-    virtual std::optional<FolderContents> listFolder(const QString& folder) = 0;
+    virtual std::optional<FolderContents> listFolder(const QByteArray& folder) = 0;
 
     // Moves from to to; never replaces a file that is already there.
-    virtual RenameResult renameNoReplace(const QString& from, const QString& to) = 0;
+    virtual RenameResult renameNoReplace(const QByteArray& from, const QByteArray& to) = 0;
 };
 
 } // namespace vorlane::pictarn

@@ -13,18 +13,24 @@ class FolderList : public QListWidget {
 public:
     FolderList(FileSystem& files, QWidget* parent = nullptr);
 
-    const QString& path() const { return path_; }
+    // The current folder, as the system's bytes.
+    const QByteArray& path() const { return path_; }
 
     // Moves to folder and emits pathChanged; false, with the list left as it
     // was, when the folder cannot be read.
+    bool setPath(const QByteArray& folder);
+    // A folder given as text: its bytes in the system's file-name encoding.
     bool setPath(const QString& folder);
+
+    // The folder an entry stands for.
+    static QByteArray folderOf(const QListWidgetItem* item);
 
 signals:
     void pathChanged();
 
 private:
     FileSystem& files_;
-    QString path_;
+    QByteArray path_;
 };
 
 } // namespace vorlane::pictarn

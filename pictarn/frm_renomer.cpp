@@ -9,15 +9,18 @@
 #include "pictarn/folder_list.h"
 #include "pictarn/path_rules.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <algorithm>
 #include <utility>
 
@@ -40,7 +43,7 @@ FrmRenomer::FrmRenomer(FileSystem& files, vorlane::MessageBox& messages, vorlane
                        QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      files_(files), messages_(messages), places_(std::move(places)) {
+      files_(files), messages_(messages.forWindow(this)), places_(std::move(places)) {
     setWindowTitle(QStringLiteral("Renomeur"));
     setFixedSize(vorlane::twipsSize(6408, 6324));
 
@@ -76,6 +79,26 @@ FrmRenomer::FrmRenomer(FileSystem& files, vorlane::MessageBox& messages, vorlane
     Check1 = new QCheckBox(QStringLiteral("Supprimer l'extension"), this);
     Check1->setGeometry(twipsRect(120, 5400, 1935, 375));
 
+    const std::pair<QWidget*, const char*> names[] = {
+        {Drive1, "Drive1"},        {Dir1, "Dir1"},
+        {File1, "File1"},          {Label4, "Label4"},
+        {Option1[0], "Option1_0"}, {Option1[1], "Option1_1"},
+        {Label1, "Label1"},        {deb, "deb"},
+        {Label2, "Label2"},        {fin, "fin"},
+        {Command3, "Command3"},    {Command1, "Command1"},
+        {Command2, "Command2"},    {Command4, "Command4"},
+        {Check1, "Check1"}};
+    for (const auto& [control, name] : names)
+        control->setObjectName(QLatin1String(name));
+
+    // What a screen reader says: the labels name their boxes; the lists,
+    // which have no label, are named here.
+    Label1->setBuddy(deb);
+    Label2->setBuddy(fin);
+    Drive1->setAccessibleName(QStringLiteral("Lecteurs"));
+    Dir1->setAccessibleName(QStringLiteral("Dossiers"));
+    File1->setAccessibleName(QStringLiteral("Fichiers"));
+
     // The widths were chosen for a narrower font than this system's: let a
     // caption take the room it needs instead of being cut.
     for (QWidget* caption :
@@ -96,12 +119,26 @@ FrmRenomer::FrmRenomer(FileSystem& files, vorlane::MessageBox& messages, vorlane
     connect(Command3, &QPushButton::clicked, this, &FrmRenomer::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, &FrmRenomer::Command4_Click);
 
+    // Escape leaves as "Quitter" does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &FrmRenomer::Command3_Click);
+
+    undoAction_ = new QAction(QStringLiteral("Annuler le dernier renommage"), this);
+    undoAction_->setObjectName(QStringLiteral("AnnulerRenommage"));
+    undoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    undoAction_->setEnabled(false);
+    connect(undoAction_, &QAction::triggered, this, &FrmRenomer::undoLastRun);
+    addAction(undoAction_);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
     // Centred on the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
 
     Form_Load();
 }
+
+FrmRenomer::~FrmRenomer() = default;
 
 void FrmRenomer::Form_Load() {
     Option1[1]->setChecked(true);
@@ -138,37 +175,77 @@ void FrmRenomer::Command4_Click() {
     File1->refresh();
 }
 
-bool FrmRenomer::ConfirmeRenommage() {
-    const Notice question = confirmationNotice();
-    return messages_.show(question.text, question.title, question.icon,
-                          vorlane::MessageBox::Buttons::OkCancel) ==
+bool FrmRenomer::ConfirmeRenommage(const QString& details) {
+    return ask(confirmationNotice(), vorlane::MessageBox::Buttons::OkCancel, details) ==
            vorlane::MessageBox::Button::Ok;
 }
 
+vorlane::MessageBox::Button FrmRenomer::ask(const Notice& notice,
+                                            vorlane::MessageBox::Buttons buttons,
+                                            const QString& details) {
+    // The box belongs to this window; once it closes, the work goes on
+    // where it was.
+    const QPointer<QWidget> hadFocus = focusWidget();
+    const vorlane::MessageBox::Button answer =
+        messages_->show(notice.text, notice.title, notice.icon, buttons, details);
+    if (isVisible()) {
+        activateWindow();
+        if (hadFocus)
+            hadFocus->setFocus(Qt::OtherFocusReason);
+    }
+    return answer;
+}
+
 void FrmRenomer::tell(const Notice& notice) {
-    messages_.show(notice.text, notice.title, notice.icon, vorlane::MessageBox::Buttons::Ok);
+    ask(notice, vorlane::MessageBox::Buttons::Ok);
 }
 
 void FrmRenomer::run(RunKind kind) {
-    if (!ConfirmeRenommage())
+    // Planned first so that the question can show what the run will do; the
+    // run then carries out this same plan.
+    const RunPlan plan = planRun({kind, File1->nameBytes(), File1->selectionFlags(), Tag,
+                                  deb->text(), fin->text(), Check1->isChecked()});
+    if (!ConfirmeRenommage(plan.refusal ? QString() : previewText(plan.renames)))
         return;
-    const RunPlan plan = planRun({kind, File1->names(), File1->selectionFlags(), Tag, deb->text(),
-                                  fin->text(), Check1->isChecked()});
     if (plan.refusal) {
         tell(*plan.refusal);
         return;
     }
-    const std::vector<RenameFailure> failures = renameAll(plan.renames);
+    const QByteArray folder = File1->path();
+    const std::vector<RenameResult> results = renameAll(plan.renames);
+    journal_ = journalOf(folder, plan.renames, results);
+    undoAction_->setEnabled(!journal_.empty());
     File1->refresh();
     // "Tout renommer" skips what it cannot rename; "Renommer" says which and why.
+    std::vector<RenameFailure> failures;
+    for (size_t i = 0; i < results.size(); ++i)
+        if (results[i] != RenameResult::Done)
+            failures.push_back({plan.renames[i].oldName, plan.renames[i].newName, results[i]});
     if (kind == RunKind::Selected && !failures.empty())
         tell(failureNotice(failures));
 }
 
-std::vector<RenameFailure> FrmRenomer::renameAll(const std::vector<PlannedRename>& renames) {
+void FrmRenomer::undoLastRun() {
+    const std::vector<PlannedRename> undo = undoPlan(journal_, File1->path());
+    if (undo.empty())
+        return;
+    journal_ = {};
+    undoAction_->setEnabled(false);
+    const std::vector<RenameResult> results = renameAll(undo);
+    File1->refresh();
     std::vector<RenameFailure> failures;
+    for (size_t i = 0; i < results.size(); ++i)
+        if (results[i] != RenameResult::Done)
+            failures.push_back({undo[i].oldName, undo[i].newName, results[i]});
+    if (!failures.empty())
+        tell(failureNotice(failures));
+}
+
+std::vector<RenameResult> FrmRenomer::renameAll(const std::vector<PlannedRename>& renames) {
+    std::vector<RenameResult> results;
     if (renames.empty())
-        return failures;
+        return results;
+    results.reserve(renames.size());
     BusyCursor busy;
     // Shown only when a run lasts; application-modal so that nothing else
     // can change the lists while it goes on.
@@ -181,15 +258,12 @@ std::vector<RenameFailure> FrmRenomer::renameAll(const std::vector<PlannedRename
     for (size_t i = 0; i < renames.size(); ++i) {
         if (i % 64 == 0)
             progress.setValue(int(i));
-        const QString folder = File1->path();
-        const RenameResult result =
-            files_.renameNoReplace(joinFolderAndName(folder, renames[i].oldName),
-                                   joinFolderAndName(folder, renames[i].newName));
-        if (result != RenameResult::Done)
-            failures.push_back({renames[i].oldName, renames[i].newName, result});
+        const QByteArray& folder = File1->path();
+        results.push_back(files_.renameNoReplace(joinFolderAndName(folder, renames[i].oldName),
+                                                 joinFolderAndName(folder, renames[i].newName)));
     }
     progress.setValue(int(renames.size()));
-    return failures;
+    return results;
 }
 
 } // namespace vorlane::pictarn

@@ -2,11 +2,14 @@
 #pragma once
 
 #include "common/fixed_places.h"
+#include "pictarn/rename_journal.h"
 #include "pictarn/rename_plan.h"
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -24,14 +27,44 @@ class FileList;
 class FileSystem;
 class FolderList;
 
+// Controls carry their names as objectName (Drive1, Dir1, File1, Label4,
+// Option1_0 "Numérotation", Option1_1 "Renommage", Label1, deb, Label2, fin,
+// Command3, Command1, Command2, Command4, Check1); the undo entry is the
+// action "AnnulerRenommage".
 class FrmRenomer : public QWidget {
     Q_OBJECT
 public:
+    // messages: the renamer asks it for boxes of its own (forWindow).
     FrmRenomer(FileSystem& files, vorlane::MessageBox& messages, vorlane::Places places,
                QWidget* parent = nullptr);
+    ~FrmRenomer() override;
 
-    // Asks before a run; true for OK.
-    bool ConfirmeRenommage();
+    // Asks before a run, showing details (the run's new names) on request;
+    // true for OK.
+    bool ConfirmeRenommage(const QString& details = QString());
+
+    // The function code: "1" Renommage, "0" Numérotation.
+    const QString& tag() const { return Tag; }
+    void setTag(const QString& code) { Tag = code; }
+
+    // Takes the last run back (Ctrl+Z, "Annuler le dernier renommage").
+    void undoLastRun();
+
+private:
+    void Form_Load();
+    void Option1_Click(int Index);
+    void Drive1_Change();
+    void Dir1_Change();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+
+    void run(RunKind kind);
+    std::vector<RenameResult> renameAll(const std::vector<PlannedRename>& renames);
+    vorlane::MessageBox::Button ask(const Notice& notice, vorlane::MessageBox::Buttons buttons,
+                                    const QString& details = QString());
+    void tell(const Notice& notice);
 
     DriveList* Drive1;
     FolderList* Dir1;
@@ -47,27 +80,14 @@ public:
     QPushButton* Command2;
     QPushButton* Command4;
     QCheckBox* Check1;
+    QAction* undoAction_;
 
-    // The function code: "1" Renommage, "0" Numérotation.
     QString Tag;
 
-private:
-    void Form_Load();
-    void Option1_Click(int Index);
-    void Drive1_Change();
-    void Dir1_Change();
-    void Command1_Click();
-    void Command2_Click();
-    void Command3_Click();
-    void Command4_Click();
-
-    void run(RunKind kind);
-    std::vector<RenameFailure> renameAll(const std::vector<PlannedRename>& renames);
-    void tell(const Notice& notice);
-
     FileSystem& files_;
-    vorlane::MessageBox& messages_;
+    std::unique_ptr<vorlane::MessageBox> messages_;
     const vorlane::Places places_;
+    RenameJournal journal_;
 };
 
 } // namespace vorlane::pictarn

@@ -23,23 +23,27 @@ int numberWidth(qint64 count) {
     return count < 0 ? 1 : decimalDigits(quint64(count) + 1);
 }
 
-std::optional<QString> newFileName(const NameRuleInput& input) {
-    const qsizetype lastDot = input.name.lastIndexOf(QLatin1Char('.'));
+std::optional<QByteArray> newFileName(const NameRuleInput& input) {
+    // A "." byte is never part of a longer UTF-8 sequence: the last one found
+    // in the bytes is the last dot of the name, whatever its encoding.
+    const qsizetype lastDot = input.name.lastIndexOf('.');
     const bool hasDot = lastDot >= 0;
-    const QString extension = hasDot && !input.dropExtension ? input.name.mid(lastDot) : QString();
+    const QByteArray extension =
+        hasDot && !input.dropExtension ? input.name.mid(lastDot) : QByteArray();
 
-    QString body;
+    QByteArray body;
     if (input.functionCode == kFunctionRenommage) {
         body = hasDot ? input.name.left(lastDot) : input.name;
     } else if (input.functionCode == kFunctionNumerotation) {
-        const QString number = input.position < 0 ? QString::number(input.position + 1)
-                                                  : QString::number(quint64(input.position) + 1);
+        const QByteArray number = input.position < 0
+                                      ? QByteArray::number(input.position + 1)
+                                      : QByteArray::number(quint64(input.position) + 1);
         const int width = numberWidth(input.count);
-        body = QString(std::max<qsizetype>(0, width - number.size()), QLatin1Char('0')) + number;
+        body = QByteArray(std::max<qsizetype>(0, width - number.size()), '0') + number;
     } else {
         return std::nullopt;
     }
-    return input.prefix + body + input.suffix + extension;
+    return input.prefix.toUtf8() + body + input.suffix.toUtf8() + extension;
 }
 
 } // namespace vorlane::pictarn

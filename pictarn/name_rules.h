@@ -1,6 +1,7 @@
 // The renamer's rule for one file's new name.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -11,7 +12,7 @@ inline const QString kFunctionRenommage = QStringLiteral("1");
 inline const QString kFunctionNumerotation = QStringLiteral("0");
 
 struct NameRuleInput {
-    QString name;         // current name, no folder
+    QByteArray name;      // current name, no folder: the system's bytes
     qint64 position = 0;  // index in the file list, from 0
     qint64 count = 0;     // entries in the whole list
     QString functionCode; // "1" keeps the stem, "0" numbers
@@ -25,7 +26,8 @@ int numberWidth(qint64 count);
 
 // prefix + body + suffix + extension, where the extension runs from the last
 // dot (dot included) and the body is the stem ("1") or the zero-padded
-// position + 1 ("0"). Nothing when the function code is neither.
-std::optional<QString> newFileName(const NameRuleInput& input);
+// position + 1 ("0"). The texts go in as UTF-8 around the name's own bytes,
+// which are kept as they are. Nothing when the function code is neither.
+std::optional<QByteArray> newFileName(const NameRuleInput& input);
 
 } // namespace vorlane::pictarn

@@ -26,15 +26,38 @@ void sortByName(QStringList& names) {
     });
 }
 
-std::vector<ChainStep> folderChain(const QString& folder) {
-    std::vector<ChainStep> chain{{QStringLiteral("/"), QStringLiteral("/")}};
-    const QString clean = QDir::cleanPath(folder);
-    QString path;
-    for (const QString& part : clean.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        path += QLatin1Char('/') + part;
+void sortByName(std::vector<ListEntry>& entries) {
+    std::sort(entries.begin(), entries.end(), [](const ListEntry& a, const ListEntry& b) {
+        const int c = a.shown.compare(b.shown, Qt::CaseInsensitive);
+        if (c != 0)
+            return c < 0;
+        return a.shown != b.shown ? a.shown < b.shown : a.bytes < b.bytes;
+    });
+}
+
+std::vector<ChainStep> folderChain(const QByteArray& folder) {
+    std::vector<QByteArray> parts;
+    for (const QByteArray& part : folder.split('/')) {
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::vector<ChainStep> chain{{QByteArray("/"), QByteArray("/")}};
+    QByteArray path;
+    for (const QByteArray& part : parts) {
+        path += '/' + part;
         chain.push_back({part, path});
     }
     return chain;
+}
+
+QByteArray joinFolderAndName(const QByteArray& folder, const QByteArray& name) {
+    return folder + '/' + name;
 }
 
 QString joinFolderAndName(const QString& folder, const QString& name) {

@@ -2,6 +2,9 @@
 // chain, joins, and which mounted file systems a user browses.
 #pragma once
 
+#include "pictarn/file_name.h"
+
+#include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -29,17 +32,21 @@ inline bool matchesFilePattern(const QString& name, const QString& pattern) {
 
 // The order the lists show: by name, letter case aside (ties by exact text).
 void sortByName(QStringList& names);
+// The same order over the shown texts; ties by the exact bytes.
+void sortByName(std::vector<ListEntry>& entries);
 
 struct ChainStep {
-    QString name; // what the folder list shows
-    QString path;
+    QByteArray name; // the folder's own name ("/" for the root)
+    QByteArray path;
 };
 
-// The folders from "/" down to folder, itself included.
-std::vector<ChainStep> folderChain(const QString& folder);
+// The folders from "/" down to folder, itself included; "." and ".." steps
+// are resolved, empty ones dropped.
+std::vector<ChainStep> folderChain(const QByteArray& folder);
 
-// Folder, "/" and name: a folder text that already ends with "/" gives a
-// doubled separator, which the system reads as one.
+// Folder, "/" and name: a folder that already ends with "/" gives a doubled
+// separator, which the system reads as one.
+QByteArray joinFolderAndName(const QByteArray& folder, const QByteArray& name);
 QString joinFolderAndName(const QString& folder, const QString& name);
 
 // The file systems the drive list offers besides the root folder: the

@@ -48,32 +48,34 @@ PosixFileSystem::PosixFileSystem(const vorlane::Places& places)
     : rootFolder_(places.rootFolder()) {}
 
 std::vector<Drive> PosixFileSystem::drives() {
-    std::vector<Drive> result{{QStringLiteral("c:"), QFile::decodeName(rootFolder_)}};
+    std::vector<Drive> result{{QStringLiteral("c:"), rootFolder_}};
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         if (!volume.isValid() || !volume.isReady() || !isBrowsableMount(volume.rootPath()))
             continue;
         // Bind mounts of single files (as containers have) are no drives.
         if (!QFileInfo(volume.rootPath()).isDir())
             continue;
-        result.push_back({driveLabel(volume), volume.rootPath()});
+        result.push_back({driveLabel(volume), QFile::encodeName(volume.rootPath())});
     }
     return result;
 }
 
-std::optional<FolderContents> PosixFileSystem::listFolder(const QString& folder) {
+std::optional<FolderContents> PosixFileSystem::listFolder(const QByteArray& folder) {
     namespace fs = std::filesystem;
+    if (folder.contains('\0'))
+        return std::nullopt;
     std::error_code ec;
-    fs::directory_iterator it(fs::path(QFile::encodeName(folder).toStdString()), ec);
+    fs::directory_iterator it(fs::path(folder.toStdString()), ec);
     if (ec)
         return std::nullopt;
     FolderContents contents;
     for (const fs::directory_iterator end; it != end; it.increment(ec)) {
         if (ec)
             return std::nullopt;
-        const std::string raw = it->path().filename().string();
+        const std::string raw = it->path().filename().native();
         if (raw.empty() || raw.front() == '.')
             continue;
-        const QString name = QFile::decodeName(QByteArray::fromStdString(raw));
+        const QByteArray name = QByteArray::fromStdString(raw);
         std::error_code statError;
         const fs::file_status status = it->status(statError); // follows links
         if (statError)
@@ -88,9 +90,7 @@ std::optional<FolderContents> PosixFileSystem::listFolder(const QString& folder)
     return contents;
 }
 
-RenameResult renameByLink(const QString& from, const QString& to) {
-    const QByteArray oldPath = QFile::encodeName(from);
-    const QByteArray newPath = QFile::encodeName(to);
+RenameResult renameByLink(const QByteArray& oldPath, const QByteArray& newPath) {
     if (::link(oldPath.constData(), newPath.constData()) != 0)
         return fromErrno(errno);
     if (::unlink(oldPath.constData()) != 0) {
@@ -101,18 +101,17 @@ RenameResult renameByLink(const QString& from, const QString& to) {
     return RenameResult::Done;
 }
 
-RenameResult PosixFileSystem::renameNoReplace(const QString& from, const QString& to) {
-    if (from.contains(QChar(u'\0')) || to.contains(QChar(u'\0')))
+RenameResult PosixFileSystem::renameNoReplace(const QByteArray& oldPath,
+                                              const QByteArray& newPath) {
+    if (oldPath.contains('\0') || newPath.contains('\0'))
         return RenameResult::Other;
-    const QByteArray oldPath = QFile::encodeName(from);
-    const QByteArray newPath = QFile::encodeName(to);
     if (::renameat2(AT_FDCWD, oldPath.constData(), AT_FDCWD, newPath.constData(),
                     RENAME_NOREPLACE) == 0)
         return RenameResult::Done;
     const int error = errno;
     // Some file systems (older network and FUSE ones) do not know the flag.
     if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP)
-        return renameByLink(from, to);
+        return renameByLink(oldPath, newPath);
     return fromErrno(error);
 }
 

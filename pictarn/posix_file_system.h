@@ -12,8 +12,8 @@ public:
     explicit PosixFileSystem(const vorlane::Places& places);
 
     std::vector<Drive> drives() override;
-    std::optional<FolderContents> listFolder(const QString& folder) override;
-    RenameResult renameNoReplace(const QString& from, const QString& to) override;
+    std::optional<FolderContents> listFolder(const QByteArray& folder) override;
+    RenameResult renameNoReplace(const QByteArray& from, const QByteArray& to) override;
 
 private:
     QByteArray rootFolder_;
@@ -22,6 +22,6 @@ private:
 // The fallback for file systems that refuse RENAME_NOREPLACE: a hard link
 // under the new name (which fails if the name is taken), then the old name
 // removed. Exposed for its own tests.
-RenameResult renameByLink(const QString& from, const QString& to);
+RenameResult renameByLink(const QByteArray& from, const QByteArray& to);
 
 } // namespace vorlane::pictarn

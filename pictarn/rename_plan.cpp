@@ -1,6 +1,7 @@
 // Checks and messages of the renamer's two runs.
 #include "pictarn/rename_plan.h"
 
+#include "pictarn/file_name.h"
 #include "pictarn/name_rules.h"
 
 namespace vorlane::pictarn {
@@ -18,10 +19,10 @@ bool leavesTheFolder(const QString& text) {
 }
 
 // The new name itself is checked too, not only the texts: whatever list the
-// run is given, no rename may leave the folder.
-bool isAllowedName(const QString& name) {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !leavesTheFolder(name);
+// run is given, no rename may leave the folder or hide the file (a name with
+// a leading dot is shown by neither list).
+bool isAllowedName(const QByteArray& name) {
+    return !name.isEmpty() && !name.startsWith('.') && !name.contains('/') && !name.contains('\0');
 }
 
 QString reasonText(RenameResult reason) {
@@ -81,12 +82,20 @@ RunPlan planRun(const RunRequest& request) {
         return plan;
     }
 
+    if (request.prefix.startsWith(QLatin1Char('.'))) {
+        plan.refusal = Notice{
+            QStringLiteral("Le texte à ajouter au début ne doit pas commencer par « . » : les "
+                           "fichiers renommés seraient cachés. Aucun fichier n'a été renommé."),
+            QStringLiteral("Erreur !"), Icon::Stop};
+        return plan;
+    }
+
     for (qsizetype i = 0; i < count; ++i) {
         if (request.kind == RunKind::Selected &&
             !(i < qsizetype(request.selected.size()) && request.selected[size_t(i)]))
             continue;
-        const QString& oldName = request.names[i];
-        const std::optional<QString> newName =
+        const QByteArray& oldName = request.names[i];
+        const std::optional<QByteArray> newName =
             newFileName({oldName, i, count, request.functionCode, request.prefix, request.suffix,
                          request.dropExtension});
         if (!newName) {
@@ -100,7 +109,7 @@ RunPlan planRun(const RunRequest& request) {
             plan.refusal =
                 Notice{QStringLiteral("Le fichier « %1 » recevrait le nom « %2 », qui "
                                       "n'est pas permis : aucun fichier n'a été renommé.")
-                           .arg(oldName, *newName),
+                           .arg(shownName(oldName), shownName(*newName)),
                        QStringLiteral("Erreur !"), Icon::Stop};
             plan.renames.clear();
             return plan;
@@ -111,6 +120,19 @@ RunPlan planRun(const RunRequest& request) {
     return plan;
 }
 
+QString previewText(const std::vector<PlannedRename>& renames) {
+    QString text;
+    for (size_t i = 0; i < renames.size() && i < kPreviewLines; ++i) {
+        if (i > 0)
+            text += QLatin1Char('\n');
+        text +=
+            shownName(renames[i].oldName) + QStringLiteral(" → ") + shownName(renames[i].newName);
+    }
+    if (renames.size() > kPreviewLines)
+        text += QStringLiteral("\n… et %1 autres.").arg(renames.size() - kPreviewLines);
+    return text;
+}
+
 Notice failureNotice(const std::vector<RenameFailure>& failures) {
     // Long enough to act on, short enough for a box that fits the screen.
     constexpr size_t kShown = 15;
@@ -119,7 +141,7 @@ Notice failureNotice(const std::vector<RenameFailure>& failures) {
     for (size_t i = 0; i < failures.size() && i < kShown; ++i) {
         const RenameFailure& f = failures[i];
         text += QStringLiteral("\n« %1 » → « %2 » : %3")
-                    .arg(f.oldName, f.newName, reasonText(f.reason));
+                    .arg(shownName(f.oldName), shownName(f.newName), reasonText(f.reason));
     }
     if (failures.size() > kShown)
         text += QStringLiteral("\n… et %1 autres.").arg(failures.size() - kShown);

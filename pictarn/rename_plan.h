@@ -5,8 +5,9 @@
 #include "common/message_box.h"
 #include "pictarn/rename_result.h"
 
+#include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
-#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -28,7 +29,7 @@ enum class RunKind {
 
 struct RunRequest {
     RunKind kind = RunKind::Selected;
-    QStringList names;          // the file list, in its order
+    QByteArrayList names;       // the file list's name bytes, in its order
     std::vector<bool> selected; // one flag per name (only read for Selected)
     QString functionCode;       // the window's Tag
     QString prefix;
@@ -36,9 +37,10 @@ struct RunRequest {
     bool dropExtension = false;
 };
 
+// Names are the system's bytes; they are only decoded to be shown.
 struct PlannedRename {
-    QString oldName;
-    QString newName;
+    QByteArray oldName;
+    QByteArray newName;
 };
 
 struct RunPlan {
@@ -47,13 +49,19 @@ struct RunPlan {
 };
 
 // Runs every check of the run in order (no selection, self-rename, texts
-// that would leave the folder, unknown function code, names the system
-// cannot take) and builds the new names. The confirmation comes before this.
+// that would leave the folder, a prefix that would hide the files, unknown
+// function code, names the system cannot take) and builds the new names.
+// The confirmation is asked before a refusal is shown.
 RunPlan planRun(const RunRequest& request);
 
+// The confirmation's details: one "old → new" line per rename, in order; past
+// kPreviewLines renames, the count of the others.
+inline constexpr size_t kPreviewLines = 1000;
+QString previewText(const std::vector<PlannedRename>& renames);
+
 struct RenameFailure {
-    QString oldName;
-    QString newName;
+    QByteArray oldName;
+    QByteArray newName;
     RenameResult reason = RenameResult::Other;
 };
 

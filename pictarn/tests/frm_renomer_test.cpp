@@ -1,4 +1,5 @@
 // The renamer window in a temporary folder, answered by a recording message box.
+#include "common/qt_message_box.h"
 #include "pictarn/drive_list.h"
 #include "pictarn/file_list.h"
 #include "pictarn/folder_list.h"
@@ -6,11 +7,21 @@
 #include "pictarn/tests/window_fixture.h"
 #include "testing/child_process.h"
 
+#include <QAccessible>
+#include <QAction>
 #include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
+#include <QTimer>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace vorlane::pictarn;
 using namespace vorlane::pictarn::testing;
@@ -19,18 +30,98 @@ using Icon = vorlane::MessageBox::Icon;
 
 namespace {
 
+// The renamer's controls, found by their names.
+struct Renamer {
+    explicit Renamer(FrmRenomer& w)
+        : window(&w), Drive1(find<DriveList>(w, "Drive1")), Dir1(find<FolderList>(w, "Dir1")),
+          File1(find<FileList>(w, "File1")), Option1{find<QRadioButton>(w, "Option1_0"),
+                                                     find<QRadioButton>(w, "Option1_1")},
+          Label1(find<QLabel>(w, "Label1")), Label2(find<QLabel>(w, "Label2")),
+          deb(find<QLineEdit>(w, "deb")), fin(find<QLineEdit>(w, "fin")),
+          Command1(find<QPushButton>(w, "Command1")), Command2(find<QPushButton>(w, "Command2")),
+          Command3(find<QPushButton>(w, "Command3")), Command4(find<QPushButton>(w, "Command4")),
+          Check1(find<QCheckBox>(w, "Check1")), undo(w.findChild<QAction*>("AnnulerRenommage")) {}
+
+    template <class T> static T* find(FrmRenomer& w, const char* name) {
+        T* control = w.findChild<T*>(QLatin1String(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    FrmRenomer* operator->() const { return window; }
+
+    FrmRenomer* window;
+    DriveList* Drive1;
+    FolderList* Dir1;
+    FileList* File1;
+    QRadioButton* Option1[2];
+    QLabel* Label1;
+    QLabel* Label2;
+    QLineEdit* deb;
+    QLineEdit* fin;
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QPushButton* Command3;
+    QPushButton* Command4;
+    QCheckBox* Check1;
+    QAction* undo;
+};
+
+// A window and its controls, destroyed together.
+struct OpenRenamer {
+    std::unique_ptr<FrmRenomer> owned;
+    Renamer controls;
+    FrmRenomer* operator->() { return owned.get(); }
+    Renamer& operator*() { return controls; }
+};
+
 class FrmRenomerTest : public RootFolderTest {
 protected:
-    std::unique_ptr<FrmRenomer> open() {
+    OpenRenamer open() {
         auto window = std::make_unique<FrmRenomer>(files, messages, places);
         window->show();
-        return window;
+        Renamer controls(*window);
+        return {std::move(window), controls};
     }
-    static void select(FrmRenomer& w, const QStringList& names) {
+    static void select(Renamer& w, const QStringList& names) {
         w.File1->clearSelection();
         for (int i = 0; i < w.File1->count(); ++i)
             if (names.contains(w.File1->item(i)->text()))
                 w.File1->item(i)->setSelected(true);
+    }
+    static void selectBytes(Renamer& w, const QByteArray& name) {
+        w.File1->clearSelection();
+        for (int i = 0; i < w.File1->count(); ++i)
+            if (w.File1->entry(i).bytes == name)
+                w.File1->item(i)->setSelected(true);
+    }
+    // Files of a folder as the system names them, in byte order.
+    QByteArrayList bytesIn(const QString& folder = QString()) const {
+        QByteArrayList names;
+        if (DIR* d = ::opendir(QFile::encodeName(at(folder)).constData())) {
+            while (const dirent* e = ::readdir(d))
+                if (e->d_name[0] != '.')
+                    names.push_back(QByteArray(e->d_name));
+            ::closedir(d);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    void writeBytes(const QByteArray& name, const QByteArray& content) {
+        const QByteArray path = QFile::encodeName(root()) + name;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0) << name.toHex().toStdString();
+        ASSERT_EQ(::write(fd, content.constData(), size_t(content.size())), content.size());
+        ::close(fd);
+    }
+    QByteArray readBytes(const QByteArray& name) const {
+        const QByteArray path = QFile::encodeName(root()) + name;
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return "<missing>";
+        char buffer[256];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        ::close(fd);
+        return QByteArray(buffer, int(std::max<ssize_t>(n, 0)));
     }
     void writeTwelve() {
         for (char c = 'a'; c <= 'l'; ++c)
@@ -55,30 +146,30 @@ TEST_F(FrmRenomerTest, StartsWithRenommageInTheRootFolder) {
     EXPECT_TRUE(w->windowFlags() & Qt::Tool);
     EXPECT_EQ(w->size(), QSize(427, 422));
     EXPECT_EQ(w->minimumSize(), w->maximumSize());
-    EXPECT_EQ(w->Tag, QStringLiteral("1"));
-    EXPECT_TRUE(w->Option1[1]->isChecked());
-    EXPECT_FALSE(w->Option1[0]->isChecked());
-    EXPECT_FALSE(w->Check1->isChecked());
-    EXPECT_EQ(w->Dir1->path(), root());
+    EXPECT_EQ(w->tag(), QStringLiteral("1"));
+    EXPECT_TRUE(w.controls.Option1[1]->isChecked());
+    EXPECT_FALSE(w.controls.Option1[0]->isChecked());
+    EXPECT_FALSE(w.controls.Check1->isChecked());
+    EXPECT_EQ(w.controls.Dir1->path(), root());
     // Every file (no pattern), by name; hidden ones are not offered.
-    EXPECT_EQ(w->File1->names(), (QStringList{"A.gif", "b.jpg"}));
-    EXPECT_EQ(w->Command2->geometry(), QRect(200, 392, 97, 25));
-    EXPECT_EQ(w->File1->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(w.controls.File1->names(), (QStringList{"A.gif", "b.jpg"}));
+    EXPECT_EQ(w.controls.Command2->geometry(), QRect(200, 392, 97, 25));
+    EXPECT_EQ(w.controls.File1->selectionMode(), QAbstractItemView::ExtendedSelection);
 
-    QTest::mouseClick(w->Option1[0], Qt::LeftButton);
-    EXPECT_EQ(w->Tag, QStringLiteral("0"));
-    QTest::mouseClick(w->Option1[1], Qt::LeftButton);
-    EXPECT_EQ(w->Tag, QStringLiteral("1"));
+    QTest::mouseClick(w.controls.Option1[0], Qt::LeftButton);
+    EXPECT_EQ(w->tag(), QStringLiteral("0"));
+    QTest::mouseClick(w.controls.Option1[1], Qt::LeftButton);
+    EXPECT_EQ(w->tag(), QStringLiteral("1"));
 }
 
 TEST_F(FrmRenomerTest, CancelChangesNothing) {
     writeTwelve();
     auto w = open();
     select(*w, {"c.jpg"});
-    w->deb->setText("x_");
+    w.controls.deb->setText("x_");
     messages.answerWith({Button::Cancel, Button::Cancel});
-    QTest::mouseClick(w->Command1, Qt::LeftButton);
-    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    QTest::mouseClick(w.controls.Command1, Qt::LeftButton);
+    QTest::mouseClick(w.controls.Command2, Qt::LeftButton);
     ASSERT_EQ(messages.calls.size(), 2u);
     for (const auto& call : messages.calls) {
         EXPECT_EQ(call.text, kQuestion);
@@ -93,8 +184,8 @@ TEST_F(FrmRenomerTest, CancelChangesNothing) {
 TEST_F(FrmRenomerTest, RenommerWithoutSelectionSaysSo) {
     writeTwelve();
     auto w = open();
-    w->deb->setText("x_");
-    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    w.controls.deb->setText("x_");
+    QTest::mouseClick(w.controls.Command1, Qt::LeftButton);
     EXPECT_EQ(texts(), (QStringList{kQuestion, "Pas de fichier sélectionné !"}));
     EXPECT_EQ(messages.calls[1].title, QStringLiteral("ATTENTION !"));
     EXPECT_EQ(messages.calls[1].icon, Icon::Information);
@@ -120,10 +211,10 @@ TEST_F(FrmRenomerTest, SelfRenameRefusalDependsOnRunAndFunction) {
         messages.calls.clear();
         writeTwelve();
         auto w = open();
-        QTest::mouseClick(w->Option1[c.option], Qt::LeftButton);
-        w->Check1->setChecked(c.drop);
+        QTest::mouseClick(w.controls.Option1[c.option], Qt::LeftButton);
+        w.controls.Check1->setChecked(c.drop);
         select(*w, {"e.jpg"});
-        QTest::mouseClick(c.all ? w->Command2 : w->Command1, Qt::LeftButton);
+        QTest::mouseClick(c.all ? w.controls.Command2 : w.controls.Command1, Qt::LeftButton);
         if (c.refused) {
             ASSERT_EQ(messages.calls.size(), 2u) << c.label;
             EXPECT_EQ(messages.calls[1].text,
@@ -145,27 +236,27 @@ TEST_F(FrmRenomerTest, SelfRenameRefusalDependsOnRunAndFunction) {
 TEST_F(FrmRenomerTest, RunsRenameAndRefreshTheListWithoutSelection) {
     writeTwelve();
     auto w = open();
-    w->deb->setText("vac_");
-    w->fin->setText("_2011");
+    w.controls.deb->setText("vac_");
+    w.controls.fin->setText("_2011");
     select(*w, {"a.jpg", "l.jpg"});
-    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QTest::mouseClick(w.controls.Command1, Qt::LeftButton);
     EXPECT_EQ(messages.calls.size(), 1u);
     EXPECT_EQ(read("vac_a_2011.jpg"), "a");
     EXPECT_EQ(read("vac_l_2011.jpg"), "l");
-    EXPECT_TRUE(w->File1->names().contains("vac_a_2011.jpg"));
-    EXPECT_FALSE(w->File1->names().contains("a.jpg"));
-    EXPECT_TRUE(w->File1->selectedItems().isEmpty());
+    EXPECT_TRUE(w.controls.File1->names().contains("vac_a_2011.jpg"));
+    EXPECT_FALSE(w.controls.File1->names().contains("a.jpg"));
+    EXPECT_TRUE(w.controls.File1->selectedItems().isEmpty());
 
-    QTest::mouseClick(w->Option1[0], Qt::LeftButton);
-    w->deb->setText("p");
-    w->fin->clear();
-    w->Check1->setChecked(true);
-    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    QTest::mouseClick(w.controls.Option1[0], Qt::LeftButton);
+    w.controls.deb->setText("p");
+    w.controls.fin->clear();
+    w.controls.Check1->setChecked(true);
+    QTest::mouseClick(w.controls.Command2, Qt::LeftButton);
     QStringList expected;
     for (int i = 1; i <= 12; ++i)
         expected.push_back(QStringLiteral("p%1").arg(i, 2, 10, QLatin1Char('0')));
     EXPECT_EQ(filesIn(), expected);
-    EXPECT_EQ(w->File1->names(), expected);
+    EXPECT_EQ(w.controls.File1->names(), expected);
     // The list is sorted by name: b..k first, then the two renamed ones.
     EXPECT_EQ(read("p01"), "b");
     EXPECT_EQ(read("p11"), "a");
@@ -175,11 +266,11 @@ TEST_F(FrmRenomerTest, CollisionKeepsBothFiles) {
     write("a.jpg", "premier");
     write("a_1.jpg", "second");
     auto w = open();
-    w->fin->setText("_1");
+    w.controls.fin->setText("_1");
 
     // Renommer: goes on, then one message names the file that stayed.
     select(*w, {"a.jpg"});
-    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QTest::mouseClick(w.controls.Command1, Qt::LeftButton);
     ASSERT_EQ(messages.calls.size(), 2u);
     EXPECT_EQ(messages.calls[1].text,
               QStringLiteral("Ce fichier n'a pas été renommé :\n« a.jpg » → « a_1.jpg » : un "
@@ -189,7 +280,7 @@ TEST_F(FrmRenomerTest, CollisionKeepsBothFiles) {
 
     // Tout renommer: skips it silently, renames the others.
     messages.calls.clear();
-    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    QTest::mouseClick(w.controls.Command2, Qt::LeftButton);
     EXPECT_EQ(texts(), QStringList{kQuestion});
     EXPECT_EQ(read("a.jpg"), "premier");
     EXPECT_EQ(read("a_1_1.jpg"), "second");
@@ -199,9 +290,9 @@ TEST_F(FrmRenomerTest, CollisionKeepsBothFiles) {
 TEST_F(FrmRenomerTest, TextsWithASlashAreRefusedBeforeAnyFileMoves) {
     write("dossier/a.jpg", "a");
     auto w = open();
-    ASSERT_TRUE(w->Dir1->setPath(at("dossier")));
-    w->deb->setText("../");
-    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    ASSERT_TRUE(w.controls.Dir1->setPath(at("dossier")));
+    w.controls.deb->setText("../");
+    QTest::mouseClick(w.controls.Command2, Qt::LeftButton);
     ASSERT_EQ(messages.calls.size(), 2u);
     EXPECT_EQ(messages.calls[1].icon, Icon::Stop);
     EXPECT_TRUE(messages.calls[1].text.contains("« / »"));
@@ -212,9 +303,9 @@ TEST_F(FrmRenomerTest, TextsWithASlashAreRefusedBeforeAnyFileMoves) {
 TEST_F(FrmRenomerTest, UnknownFunctionCodeStopsBeforeTheFirstFile) {
     writeTwelve();
     auto w = open();
-    w->Tag = QStringLiteral("5");
-    w->deb->setText("x");
-    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    w->setTag(QStringLiteral("5"));
+    w.controls.deb->setText("x");
+    QTest::mouseClick(w.controls.Command2, Qt::LeftButton);
     EXPECT_EQ(texts(), (QStringList{kQuestion, "Code fonction 5 inconnu !"}));
     EXPECT_EQ(messages.calls[1].title, QStringLiteral("ERREUR !"));
     EXPECT_TRUE(filesIn().contains("a.jpg"));
@@ -222,23 +313,23 @@ TEST_F(FrmRenomerTest, UnknownFunctionCodeStopsBeforeTheFirstFile) {
 
 TEST_F(FrmRenomerTest, EmptyFolderRenamesNothing) {
     auto w = open();
-    w->deb->setText("x");
-    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    w.controls.deb->setText("x");
+    QTest::mouseClick(w.controls.Command2, Qt::LeftButton);
     EXPECT_EQ(texts(), QStringList{kQuestion});
     write("nouveau.jpg", "n");
     // The run refreshed the list; so does "Rafraichir".
-    QTest::mouseClick(w->Command4, Qt::LeftButton);
-    EXPECT_EQ(w->File1->names(), QStringList{"nouveau.jpg"});
+    QTest::mouseClick(w.controls.Command4, Qt::LeftButton);
+    EXPECT_EQ(w.controls.File1->names(), QStringList{"nouveau.jpg"});
 }
 
 TEST_F(FrmRenomerTest, ThousandsOfFilesInOneRun) {
     for (int i = 0; i < 1500; ++i)
         write(QStringLiteral("img%1.jpg").arg(i, 4, 10, QLatin1Char('0')), QByteArray::number(i));
     auto w = open();
-    ASSERT_EQ(w->File1->count(), 1500);
-    QTest::mouseClick(w->Option1[0], Qt::LeftButton);
-    w->deb->setText("n");
-    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    ASSERT_EQ(w.controls.File1->count(), 1500);
+    QTest::mouseClick(w.controls.Option1[0], Qt::LeftButton);
+    w.controls.deb->setText("n");
+    QTest::mouseClick(w.controls.Command2, Qt::LeftButton);
     const QStringList after = filesIn();
     ASSERT_EQ(after.size(), 1500);
     EXPECT_EQ(after.front(), QStringLiteral("n0001.jpg"));
@@ -255,8 +346,8 @@ TEST_F(FrmRenomerTest, AnotherProcessCreatingTheNewNamesDuringARunLosesNoFile) {
         write(QStringLiteral("img%1.jpg").arg(i, 4, 10, QLatin1Char('0')),
               "photo " + QByteArray::number(i));
     auto w = open();
-    QTest::mouseClick(w->Option1[0], Qt::LeftButton);
-    w->deb->setText("n");
+    QTest::mouseClick(w.controls.Option1[0], Qt::LeftButton);
+    w.controls.deb->setText("n");
     // The shell waits for the signal file, so that both start together.
     const std::string script =
         "until [ -e .go ]; do :; done; set -C; for ((i = " + std::to_string(kFiles) +
@@ -266,7 +357,7 @@ TEST_F(FrmRenomerTest, AnotherProcessCreatingTheNewNamesDuringARunLosesNoFile) {
     options.workingDirectory = rootDir.path().toStdString();
     vorlane::testing::ChildProcess racer(options);
     write(".go", "");
-    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    QTest::mouseClick(w.controls.Command2, Qt::LeftButton);
     ASSERT_TRUE(racer.waitFor(std::chrono::seconds(60)));
     QFile::remove(at(".go"));
 
@@ -296,17 +387,290 @@ TEST_F(FrmRenomerTest, AnotherProcessCreatingTheNewNamesDuringARunLosesNoFile) {
 TEST_F(FrmRenomerTest, UnreadableDriveLeavesTheFolderList) {
     write("sub/a.jpg", "a");
     auto w = open();
-    ASSERT_TRUE(w->Dir1->setPath(at("sub")));
-    w->Drive1->setCurrentIndex(w->Drive1->findText("x:"));
-    EXPECT_EQ(w->Dir1->path(), at("sub"));
-    EXPECT_EQ(w->File1->names(), QStringList{"a.jpg"});
+    ASSERT_TRUE(w.controls.Dir1->setPath(at("sub")));
+    w.controls.Drive1->setCurrentIndex(w.controls.Drive1->findText("x:"));
+    EXPECT_EQ(w.controls.Dir1->path(), at("sub"));
+    EXPECT_EQ(w.controls.File1->names(), QStringList{"a.jpg"});
     EXPECT_TRUE(messages.calls.empty());
 }
 
 TEST_F(FrmRenomerTest, QuitterClosesTheWindow) {
     auto w = open();
-    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    QTest::mouseClick(w.controls.Command3, Qt::LeftButton);
     EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(FrmRenomerTest, NamesAreRenamedByteForByteAndLookAlikesAreLeftAlone) {
+    // Names that are not UTF-8, U+FFFD itself, and pairs that a decoding
+    // list would show alike: each row renames its own file, exactly.
+    struct Case {
+        const char* label;
+        QByteArray name;
+        QString shown;
+        QByteArray renamed; // with "x_" in front and "_1" at the end
+    };
+    const Case cases[] = {
+        {"Latin-1 é", "caf\xE9.jpg", QStringLiteral("caf\\xE9.jpg"), "x_caf\xE9_1.jpg"},
+        {"U+FFFD itself", "caf\xEF\xBF\xBD.jpg", QStringLiteral("caf\uFFFD.jpg"),
+         "x_caf\xEF\xBF\xBD_1.jpg"},
+        {"UTF-8 é", "caf\xC3\xA9.jpg", QStringLiteral("café.jpg"), "x_caf\xC3\xA9_1.jpg"},
+        {"decomposed é", "cafe\xCC\x81.jpg", QStringLiteral("cafe\u0301.jpg"),
+         "x_cafe\xCC\x81_1.jpg"},
+        {"invalid byte in the extension", "photo.jp\xE7", QStringLiteral("photo.jp\\xE7"),
+         "x_photo_1.jp\xE7"},
+        {"escape-like text", "caf\\xE9.jpg", QStringLiteral("caf\\\\xE9.jpg"), "x_caf\\xE9_1.jpg"},
+    };
+    for (const Case& c : cases)
+        writeBytes(c.name, c.name);
+    QByteArrayList all;
+    for (const Case& c : cases)
+        all.push_back(c.name);
+    std::sort(all.begin(), all.end());
+    ASSERT_EQ(bytesIn(), all);
+
+    for (const Case& c : cases) {
+        messages.calls.clear();
+        auto w = open();
+        // Every entry is shown, and shown differently from every other.
+        QStringList shown = w.controls.File1->names();
+        ASSERT_EQ(shown.size(), qsizetype(std::size(cases))) << c.label;
+        ASSERT_EQ(QSet<QString>(shown.begin(), shown.end()).size(), shown.size()) << c.label;
+        ASSERT_TRUE(shown.contains(c.shown)) << c.label;
+
+        select(*w, {c.shown});
+        w.controls.deb->setText("x_");
+        w.controls.fin->setText("_1");
+        QTest::mouseClick(w.controls.Command1, Qt::LeftButton);
+        EXPECT_EQ(texts(), QStringList{kQuestion}) << c.label;
+        QByteArrayList expected = all;
+        expected.replace(expected.indexOf(c.name), c.renamed);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(bytesIn(), expected) << c.label;
+        EXPECT_EQ(readBytes(c.renamed), c.name) << c.label;
+        // Put it back by hand for the next row.
+        ASSERT_EQ(::rename((QFile::encodeName(root()) + c.renamed).constData(),
+                           (QFile::encodeName(root()) + c.name).constData()),
+                  0);
+    }
+}
+
+TEST_F(FrmRenomerTest, APrefixThatWouldHideTheFilesIsRefusedBeforeAnyFileMoves) {
+    writeTwelve();
+    for (bool all : {false, true}) {
+        messages.calls.clear();
+        auto w = open();
+        select(*w, {"a.jpg"});
+        w.controls.deb->setText(".");
+        QTest::mouseClick(all ? w.controls.Command2 : w.controls.Command1, Qt::LeftButton);
+        ASSERT_EQ(messages.calls.size(), 2u);
+        EXPECT_EQ(messages.calls[1].title, QStringLiteral("Erreur !"));
+        EXPECT_EQ(messages.calls[1].icon, Icon::Stop);
+        EXPECT_TRUE(messages.calls[1].text.contains(QStringLiteral("« . »")));
+        EXPECT_EQ(filesIn().size(), 12);
+        EXPECT_TRUE(filesIn().contains("a.jpg"));
+    }
+}
+
+TEST_F(FrmRenomerTest, TheConfirmationShowsEveryNewNameOfTheRun) {
+    writeTwelve();
+    writeBytes("z\xE9.jpg", "z");
+    auto w = open();
+    QTest::mouseClick(w.controls.Option1[0], Qt::LeftButton);
+    select(*w, {"b.jpg", "e.jpg", "z\\xE9.jpg"});
+    messages.answerWith({Button::Cancel});
+    QTest::mouseClick(w.controls.Command1, Qt::LeftButton);
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.calls[0].text, kQuestion);
+    EXPECT_EQ(messages.calls[0].title, QStringLiteral("ATTENTION !!"));
+    EXPECT_EQ(messages.calls[0].buttons, vorlane::MessageBox::Buttons::OkCancel);
+    EXPECT_EQ(messages.calls[0].details,
+              QStringLiteral("b.jpg → 02.jpg\ne.jpg → 05.jpg\nz\\xE9.jpg → 13.jpg"));
+
+    // What the box showed is what the run does.
+    QTest::mouseClick(w.controls.Command1, Qt::LeftButton);
+    EXPECT_EQ(bytesIn(),
+              (QByteArrayList{"02.jpg", "05.jpg", "13.jpg", "a.jpg", "c.jpg", "d.jpg", "f.jpg",
+                              "g.jpg", "h.jpg", "i.jpg", "j.jpg", "k.jpg", "l.jpg"}));
+    EXPECT_EQ(readBytes("13.jpg"), "z");
+
+    // A refused run has nothing to show.
+    messages.calls.clear();
+    w.controls.File1->clearSelection();
+    QTest::mouseClick(w.controls.Command1, Qt::LeftButton);
+    ASSERT_EQ(messages.calls.size(), 2u);
+    EXPECT_TRUE(messages.calls[0].details.isEmpty());
+}
+
+TEST_F(FrmRenomerTest, UndoAfterNumerotationPutsEveryNameBackByteForByte) {
+    writeTwelve();
+    writeBytes("\xC9t\xE9.bmp", "latin");
+    writeBytes("r\xEF\xBF\xBD.jpg", "fffd");
+    const QByteArrayList before = bytesIn();
+    auto w = open();
+    EXPECT_FALSE(w.controls.undo->isEnabled());
+    QTest::mouseClick(w.controls.Option1[0], Qt::LeftButton);
+    w.controls.deb->setText("n");
+    QTest::mouseClick(w.controls.Command2, Qt::LeftButton);
+    ASSERT_EQ(bytesIn().size(), 14);
+    for (const QByteArray& name : bytesIn())
+        EXPECT_TRUE(name.startsWith('n')) << name.toStdString();
+    EXPECT_TRUE(w.controls.undo->isEnabled());
+
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.owned.get()));
+    w.controls.File1->setFocus();
+    QTest::keyClick(w.controls.File1, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(bytesIn(), before);
+    EXPECT_EQ(readBytes("\xC9t\xE9.bmp"), "latin");
+    EXPECT_EQ(readBytes("r\xEF\xBF\xBD.jpg"), "fffd");
+    EXPECT_EQ(readBytes("c.jpg"), "c");
+    EXPECT_EQ(w.controls.File1->nameBytes().size(), 14);
+    EXPECT_TRUE(w.controls.File1->nameBytes().contains("\xC9t\xE9.bmp"));
+    EXPECT_EQ(texts(), QStringList{kQuestion});
+
+    // A second Ctrl+Z does nothing.
+    EXPECT_FALSE(w.controls.undo->isEnabled());
+    QTest::keyClick(w.controls.File1, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(bytesIn(), before);
+    EXPECT_EQ(texts(), QStringList{kQuestion});
+}
+
+TEST_F(FrmRenomerTest, UndoSkipsWhatIsGoneOrRetakenAndSaysWhich) {
+    writeTwelve();
+    auto w = open();
+    w.controls.fin->setText("_v");
+    QTest::mouseClick(w.controls.Command2, Qt::LeftButton);
+    ASSERT_TRUE(bytesIn().contains("c_v.jpg"));
+    // One renamed file removed, one old name taken by a new file.
+    ASSERT_TRUE(QFile::remove(at("c_v.jpg")));
+    write("e.jpg", "nouveau");
+
+    // The context menu's entry does what Ctrl+Z does.
+    ASSERT_TRUE(w->actions().contains(w.controls.undo));
+    EXPECT_EQ(w.controls.undo->text(), QStringLiteral("Annuler le dernier renommage"));
+    EXPECT_EQ(w->contextMenuPolicy(), Qt::ActionsContextMenu);
+    messages.calls.clear();
+    w.controls.undo->trigger();
+
+    ASSERT_EQ(messages.calls.size(), 1u);
+    EXPECT_EQ(messages.calls[0].title, QStringLiteral("Erreur !"));
+    EXPECT_EQ(messages.calls[0].icon, Icon::Stop);
+    // Undone last first: e before c.
+    EXPECT_EQ(messages.calls[0].text,
+              QStringLiteral("Ces fichiers n'ont pas été renommés :\n"
+                             "« e_v.jpg » → « e.jpg » : un fichier de ce nom existe déjà\n"
+                             "« c_v.jpg » → « c.jpg » : le fichier n'existe plus"));
+    EXPECT_EQ(read("e.jpg"), "nouveau");
+    EXPECT_EQ(read("e_v.jpg"), "e");
+    EXPECT_EQ(read("a.jpg"), "a");
+    EXPECT_EQ(read("l.jpg"), "l");
+    EXPECT_EQ(filesIn().size(), 12);
+}
+
+TEST_F(FrmRenomerTest, UndoInAnotherFolderDoesNothing) {
+    write("a.jpg", "a");
+    write("sub/b.jpg", "b");
+    auto w = open();
+    w.controls.deb->setText("x");
+    QTest::mouseClick(w.controls.Command2, Qt::LeftButton);
+    ASSERT_EQ(read("xa.jpg"), "a");
+    ASSERT_TRUE(w.controls.Dir1->setPath(at("sub")));
+    w.controls.undo->trigger();
+    EXPECT_EQ(read("xa.jpg"), "a");
+    EXPECT_EQ(filesIn("sub"), QStringList{"b.jpg"});
+    // Back in the folder of the run, it can still be taken back.
+    ASSERT_TRUE(w.controls.Dir1->setPath(rootDir.path()));
+    w.controls.undo->trigger();
+    EXPECT_EQ(read("a.jpg"), "a");
+}
+
+TEST_F(FrmRenomerTest, EscapeClosesTheWindowAsQuitterDoes) {
+    auto w = open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.owned.get()));
+    w.controls.deb->setFocus();
+    QTest::keyClick(w.controls.deb, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(FrmRenomerTest, TextsAndListsHaveNamesAScreenReaderSays) {
+    write("sub/a.jpg", "a");
+    auto w = open();
+    EXPECT_EQ(w.controls.Label1->buddy(), w.controls.deb);
+    EXPECT_EQ(w.controls.Label2->buddy(), w.controls.fin);
+    // On Linux a drop-down list speaks its current entry as its name (Qt's
+    // combo-box interface does so); the name it is given is checked on it.
+    EXPECT_EQ(w.controls.Drive1->accessibleName(), QStringLiteral("Lecteurs"));
+    const std::pair<QWidget*, QString> names[] = {
+        {w.controls.deb, QStringLiteral("Ajouter au debut :")},
+        {w.controls.fin, QStringLiteral("Ajouter à la fin :")},
+        {w.controls.Dir1, QStringLiteral("Dossiers")},
+        {w.controls.File1, QStringLiteral("Fichiers")},
+    };
+    for (const auto& [control, name] : names) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(a, nullptr) << control->objectName().toStdString();
+        EXPECT_EQ(a->text(QAccessible::Name), name) << control->objectName().toStdString();
+    }
+    // Folder entries show their depth as blanks; a screen reader says the bare name.
+    const auto sub = w.controls.Dir1->findItems(QStringLiteral("sub"), Qt::MatchEndsWith);
+    ASSERT_EQ(sub.size(), 1);
+    EXPECT_TRUE(sub[0]->text().startsWith(QLatin1Char(' ')));
+    EXPECT_EQ(sub[0]->data(Qt::AccessibleTextRole).toString(), QStringLiteral("sub"));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(w.controls.Dir1);
+    bool spoken = false;
+    for (int i = 0; i < list->childCount(); ++i)
+        spoken = spoken || list->child(i)->text(QAccessible::Name) == QStringLiteral("sub");
+    EXPECT_TRUE(spoken);
+}
+
+TEST_F(FrmRenomerTest, AfterTheConfirmationTheRenamerKeepsTheFocus) {
+    // Boxes of the real kind, as the program shows them, with a viewer
+    // window behind the renamer.
+    writeTwelve();
+    QWidget viewer;
+    viewer.setWindowTitle(QStringLiteral("PICTARN"));
+    auto* fermer = new QPushButton(QStringLiteral("Fermer"), &viewer);
+    viewer.show();
+    vorlane::QtMessageBox viewerMessages(&viewer);
+    auto* window = new FrmRenomer(files, viewerMessages, places, &viewer);
+    Renamer w(*window);
+    window->show();
+    fermer->setFocus();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    select(w, {"c.jpg"});
+    w.deb->setText("x_");
+    // "Renommer" pressed from the keyboard.
+    w.Command1->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w.Command1);
+
+    QWidget* boxParent = nullptr;
+    bool answered = false;
+    std::function<void()> answer = [&] {
+        // Once the box is open (modal), answer OK as a user would.
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(10, answer);
+            return;
+        }
+        boxParent = box->parentWidget();
+        QTest::keyClick(box, Qt::Key_Return);
+        answered = true;
+    };
+    QTimer::singleShot(0, answer);
+    QTest::keyClick(w.Command1, Qt::Key_Space);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(boxParent, window);
+    EXPECT_EQ(read("x_c.jpg"), "c");
+    // Activation comes back through the event loop: wait for it, generously.
+    QDeadlineTimer deadline(std::chrono::seconds(10));
+    while (QApplication::activeWindow() != window && !deadline.hasExpired())
+        QTest::qWait(20);
+    EXPECT_EQ(QApplication::activeWindow(), window);
+    EXPECT_EQ(QApplication::focusWidget(), w.Command1);
+    EXPECT_NE(QApplication::focusWidget(), fermer);
+    delete window;
 }
 
 } // namespace

@@ -462,12 +462,12 @@ TEST_F(FrmVisuTest, RenamerIsCreatedOnceAndReturningMovesTheFolderListHome) {
     EXPECT_EQ(v->Dos->path(), root());
 
     // "Quitter" unloads it; the next opening starts afresh.
-    first->deb->setText("texte");
-    QTest::mouseClick(first->Command3, Qt::LeftButton);
+    first->findChild<QLineEdit*>("deb")->setText("texte");
+    QTest::mouseClick(first->findChild<QPushButton*>("Command3"), Qt::LeftButton);
     QTRY_VERIFY(w->renomeur() == nullptr);
     w->AfficheRenomeur();
     ASSERT_NE(w->renomeur(), nullptr);
-    EXPECT_TRUE(w->renomeur()->deb->text().isEmpty());
+    EXPECT_TRUE(w->renomeur()->findChild<QLineEdit*>("deb")->text().isEmpty());
 }
 
 TEST_F(FrmVisuTest, FermerClosesTheViewerAndTheRenamer) {

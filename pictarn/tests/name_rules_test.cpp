@@ -18,7 +18,7 @@ struct NameCase {
 
 NameRuleInput input(const char* name, qint64 position, qint64 count, const char* code,
                     const char* prefix, const char* suffix, bool drop) {
-    return {QString::fromUtf8(name),
+    return {QByteArray(name),
             position,
             count,
             QString::fromUtf8(code),
@@ -48,6 +48,13 @@ TEST(NewFileName, BuildsTheNameFromItsParts) {
         {"99 files: three digits", input("a.jpg", 98, 99, "0", "", "", false), "099.jpg"},
         {"beyond 256 entries", input("a.jpg", 299, 300, "0", "", "", false), "300.jpg"},
         {"position 1000 of 5000", input("a.jpg", 999, 5000, "0", "n", "", false), "n1000.jpg"},
+        // Names are bytes: what is not UTF-8 stays as it is, the texts go in as UTF-8.
+        {"invalid byte kept", input("a\xE9.jpg", 0, 1, "1", "é_", "", false), "\xC3\xA9_a\xE9.jpg"},
+        {"invalid byte in the extension", input("a.j\xFFg", 0, 1, "1", "", "_b", false),
+         "a_b.j\xFFg"},
+        {"U+FFFD itself", input("a\xEF\xBF\xBD.jpg", 0, 1, "1", "x", "", false),
+         "xa\xEF\xBF\xBD.jpg"},
+        {"numbering an invalid name", input("\xE9t\xE9.bmp", 1, 3, "0", "", "", false), "2.bmp"},
         // Found by fuzzing: position + 1 and count + 1 overflowed at the top of the range.
         {"largest position and count",
          input("a.jpg", std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max(), "0",
@@ -57,7 +64,7 @@ TEST(NewFileName, BuildsTheNameFromItsParts) {
     for (const NameCase& c : cases) {
         const auto name = newFileName(c.input);
         ASSERT_TRUE(name) << c.label;
-        EXPECT_EQ(*name, QString::fromUtf8(c.expected)) << c.label;
+        EXPECT_EQ(*name, QByteArray(c.expected)) << c.label;
     }
 }
 
@@ -80,11 +87,11 @@ TEST(NewFileName, WidthComesFromCountPlusOne) {
 
 TEST(NewFileName, LongNamesKeepEveryCharacter) {
     // Past the 255 characters an 8-bit scan could reach: the last dot still wins.
-    const QString stem = QString(300, QLatin1Char('a')) + QStringLiteral(".b");
-    const auto name = newFileName({stem + QStringLiteral(".jpeg"), 0, 1, QStringLiteral("1"),
-                                   QStringLiteral("p"), QString(), false});
+    const QByteArray stem = QByteArray(300, 'a') + ".b";
+    const auto name = newFileName(
+        {stem + ".jpeg", 0, 1, QStringLiteral("1"), QStringLiteral("p"), QString(), false});
     ASSERT_TRUE(name);
-    EXPECT_EQ(*name, QStringLiteral("p") + stem + QStringLiteral(".jpeg"));
+    EXPECT_EQ(*name, "p" + stem + ".jpeg");
 }
 
 TEST(NewFileName, UnknownFunctionCodeGivesNothing) {

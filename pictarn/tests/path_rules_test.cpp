@@ -27,13 +27,18 @@ TEST(SortByName, ByNameLetterCaseAside) {
 }
 
 TEST(FolderChain, FromTheRootDown) {
-    const auto chain = folderChain(QStringLiteral("/home/u/photos/"));
+    const auto chain = folderChain("/home/u/photos/");
     ASSERT_EQ(chain.size(), 4u);
-    EXPECT_EQ(chain[0].path, QStringLiteral("/"));
-    EXPECT_EQ(chain[1].name, QStringLiteral("home"));
-    EXPECT_EQ(chain[3].name, QStringLiteral("photos"));
-    EXPECT_EQ(chain[3].path, QStringLiteral("/home/u/photos"));
-    EXPECT_EQ(folderChain(QStringLiteral("/")).size(), 1u);
+    EXPECT_EQ(chain[0].path, "/");
+    EXPECT_EQ(chain[1].name, "home");
+    EXPECT_EQ(chain[3].name, "photos");
+    EXPECT_EQ(chain[3].path, "/home/u/photos");
+    EXPECT_EQ(folderChain("/").size(), 1u);
+    // Bytes as they are; "." and ".." resolved, doubled separators dropped.
+    const auto odd = folderChain("//home/./x/../\xE9t\xE9/");
+    ASSERT_EQ(odd.size(), 3u);
+    EXPECT_EQ(odd[2].name, "\xE9t\xE9");
+    EXPECT_EQ(odd[2].path, "/home/\xE9t\xE9");
 }
 
 TEST(JoinFolderAndName, KeepsADoubledSeparatorAtARoot) {
@@ -41,6 +46,7 @@ TEST(JoinFolderAndName, KeepsADoubledSeparatorAtARoot) {
               QStringLiteral("/p/a.jpg"));
     EXPECT_EQ(joinFolderAndName(QStringLiteral("/"), QStringLiteral("a.jpg")),
               QStringLiteral("//a.jpg"));
+    EXPECT_EQ(joinFolderAndName(QByteArray("/p\xE9"), QByteArray("a\xFF")), "/p\xE9/a\xFF");
 }
 
 TEST(IsBrowsableMount, TheRootAndTheUsersMedia) {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <barrier>
 #include <cstdio>
 #include <fcntl.h>
@@ -32,6 +33,10 @@ QByteArray read(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+QByteArray bytes(const QString& path) {
+    return QFile::encodeName(path);
+}
+
 TEST(PosixFileSystem, ListsVisibleFilesAndFoldersOnly) {
     QTemporaryDir dir;
     const QString d = dir.path();
@@ -45,20 +50,27 @@ TEST(PosixFileSystem, ListsVisibleFilesAndFoldersOnly) {
     QFile::link(d + "/nowhere", d + "/broken.jpg");
 
     PosixFileSystem fs(placesAt(dir));
-    const auto contents = fs.listFolder(d);
+    // A name that is not UTF-8 comes back as its bytes.
+    const QByteArray latin1 = bytes(d) + "/\xC9t\xE9.jpg";
+    const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const auto contents = fs.listFolder(bytes(d));
     ASSERT_TRUE(contents);
-    QStringList files = contents->files;
-    files.sort();
-    EXPECT_EQ(files, (QStringList{"a.jpg", "lien.jpg", "Été.bmp"}));
-    EXPECT_EQ(contents->folders, QStringList{"sub"});
+    QByteArrayList files = contents->files;
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files,
+              (QByteArrayList{"a.jpg", "lien.jpg", "\xC3\x89t\xC3\xA9.bmp", "\xC9t\xE9.jpg"}));
+    EXPECT_EQ(contents->folders, QByteArrayList{"sub"});
+    EXPECT_FALSE(fs.listFolder(bytes(d) + QByteArray("\0/x", 3)));
 }
 
 TEST(PosixFileSystem, UnreadableFolderGivesNothing) {
     QTemporaryDir dir;
     PosixFileSystem fs(placesAt(dir));
-    EXPECT_FALSE(fs.listFolder(dir.path() + "/missing"));
+    EXPECT_FALSE(fs.listFolder(bytes(dir.path() + "/missing")));
     write(dir.path() + "/plain", "x");
-    EXPECT_FALSE(fs.listFolder(dir.path() + "/plain"));
+    EXPECT_FALSE(fs.listFolder(bytes(dir.path() + "/plain")));
 }
 
 TEST(PosixFileSystem, DrivesStartWithTheRootFolder) {
@@ -67,7 +79,7 @@ TEST(PosixFileSystem, DrivesStartWithTheRootFolder) {
     const auto drives = fs.drives();
     ASSERT_FALSE(drives.empty());
     EXPECT_EQ(drives[0].label, QStringLiteral("c:"));
-    EXPECT_EQ(drives[0].path, dir.path() + "/");
+    EXPECT_EQ(drives[0].path, bytes(dir.path() + "/"));
     const bool hasSystemRoot =
         std::any_of(drives.begin(), drives.end(), [](const Drive& d) { return d.path == "/"; });
     EXPECT_TRUE(hasSystemRoot);
@@ -77,11 +89,11 @@ TEST(PosixFileSystem, RenameMovesWithinTheFolder) {
     QTemporaryDir dir;
     write(dir.path() + "/a.jpg", "contenu");
     PosixFileSystem fs(placesAt(dir));
-    EXPECT_EQ(fs.renameNoReplace(dir.path() + "/a.jpg", dir.path() + "//b.jpg"),
+    EXPECT_EQ(fs.renameNoReplace(bytes(dir.path() + "/a.jpg"), bytes(dir.path() + "//b.jpg")),
               RenameResult::Done);
     EXPECT_FALSE(QFile::exists(dir.path() + "/a.jpg"));
     EXPECT_EQ(read(dir.path() + "/b.jpg"), "contenu");
-    EXPECT_EQ(fs.renameNoReplace(dir.path() + "/a.jpg", dir.path() + "/c.jpg"),
+    EXPECT_EQ(fs.renameNoReplace(bytes(dir.path() + "/a.jpg"), bytes(dir.path() + "/c.jpg")),
               RenameResult::NotFound);
 }
 
@@ -91,10 +103,10 @@ TEST(PosixFileSystem, RenameNeverReplacesAFile) {
     PosixFileSystem fs(placesAt(dir));
     using Rename = RenameResult (*)(PosixFileSystem&, const QString&, const QString&);
     const Rename ways[] = {[](PosixFileSystem& f, const QString& from, const QString& to) {
-                               return f.renameNoReplace(from, to);
+                               return f.renameNoReplace(bytes(from), bytes(to));
                            },
                            [](PosixFileSystem&, const QString& from, const QString& to) {
-                               return renameByLink(from, to);
+                               return renameByLink(bytes(from), bytes(to));
                            }};
     for (Rename rename : ways) {
         write(a, "premier");
@@ -108,7 +120,8 @@ TEST(PosixFileSystem, RenameNeverReplacesAFile) {
 TEST(PosixFileSystem, LinkFallbackMovesTheFile) {
     QTemporaryDir dir;
     write(dir.path() + "/a.jpg", "octets");
-    EXPECT_EQ(renameByLink(dir.path() + "/a.jpg", dir.path() + "/z.jpg"), RenameResult::Done);
+    EXPECT_EQ(renameByLink(bytes(dir.path() + "/a.jpg"), bytes(dir.path() + "/z.jpg")),
+              RenameResult::Done);
     EXPECT_FALSE(QFile::exists(dir.path() + "/a.jpg"));
     EXPECT_EQ(read(dir.path() + "/z.jpg"), "octets");
 }
@@ -117,7 +130,8 @@ TEST(PosixFileSystem, OverlongNameIsReportedAsSuch) {
     QTemporaryDir dir;
     write(dir.path() + "/a.jpg", "x");
     PosixFileSystem fs(placesAt(dir));
-    EXPECT_EQ(fs.renameNoReplace(dir.path() + "/a.jpg", dir.path() + "/" + QString(300, 'n')),
+    EXPECT_EQ(fs.renameNoReplace(bytes(dir.path() + "/a.jpg"),
+                                 bytes(dir.path() + "/" + QString(300, 'n'))),
               RenameResult::NameTooLong);
     EXPECT_TRUE(QFile::exists(dir.path() + "/a.jpg"));
 }
@@ -132,9 +146,9 @@ TEST(PosixFileSystem, RenameRacingACreatorOfTheNewNameLosesNothing) {
     using Rename = RenameResult (*)(PosixFileSystem&, const QString&, const QString&);
     const std::pair<const char*, Rename> ways[] = {
         {"renameat2", [](PosixFileSystem& f, const QString& from,
-                         const QString& to) { return f.renameNoReplace(from, to); }},
+                         const QString& to) { return f.renameNoReplace(bytes(from), bytes(to)); }},
         {"link", [](PosixFileSystem&, const QString& from, const QString& to) {
-             return renameByLink(from, to);
+             return renameByLink(bytes(from), bytes(to));
          }}};
     for (const auto& [label, rename] : ways) {
         const QString from = dir.path() + "/" + label + "-from.jpg";

@@ -8,8 +8,8 @@ using Icon = vorlane::MessageBox::Icon;
 
 namespace {
 
-const QStringList kTwelve = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg",
-                             "g.jpg", "h.jpg", "i.jpg", "j.jpg", "k.jpg", "l.jpg"};
+const QByteArrayList kTwelve = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg",
+                                "g.jpg", "h.jpg", "i.jpg", "j.jpg", "k.jpg", "l.jpg"};
 
 RunRequest request(RunKind kind, const char* code, const char* prefix, const char* suffix,
                    std::vector<bool> selected = {}) {
@@ -88,30 +88,48 @@ TEST(PlanRun, TextsThatWouldLeaveTheFolderAreRefused) {
     EXPECT_TRUE(planRun(nul).refusal);
 }
 
+TEST(PlanRun, APrefixThatWouldHideTheFilesIsRefused) {
+    // A leading dot hides a file from both lists: it could not be renamed back.
+    for (const char* prefix : {".", "..", ".cache_"}) {
+        for (RunKind kind : {RunKind::Selected, RunKind::All}) {
+            for (const char* code : {"0", "1"}) {
+                const RunPlan plan = planRun(request(kind, code, prefix, "", only(0)));
+                ASSERT_TRUE(plan.refusal) << prefix;
+                EXPECT_EQ(plan.refusal->text,
+                          QStringLiteral("Le texte à ajouter au début ne doit pas commencer par "
+                                         "« . » : les fichiers renommés seraient cachés. Aucun "
+                                         "fichier n'a été renommé."));
+                EXPECT_EQ(plan.refusal->title, QStringLiteral("Erreur !"));
+                EXPECT_EQ(plan.refusal->icon, Icon::Stop);
+                EXPECT_TRUE(plan.renames.empty());
+            }
+        }
+    }
+    // A dot further in is a name like any other.
+    EXPECT_FALSE(planRun(request(RunKind::All, "1", "a.", ".b", only(0))).refusal);
+}
+
 TEST(PlanRun, NamesTheSystemCannotTakeStopTheWholeRun) {
-    // ".jpg" with "." added and the extension dropped would be named "."; the
-    // file before it would have been fine, but nothing may be touched.
+    // "..jpg" with "x" added would become ".x.jpg", a hidden name; the file
+    // before it would have been fine, but nothing may be touched.
     RunRequest r;
     r.kind = RunKind::All;
-    r.names = {QStringLiteral(".jpg"), QStringLiteral("a.jpg")};
+    r.names = {"a.jpg", "..jpg"};
     r.functionCode = QStringLiteral("1");
-    for (const char* prefix : {".", ".."}) {
-        r.prefix = QString::fromUtf8(prefix);
-        r.dropExtension = true;
-        const RunPlan plan = planRun(r);
-        ASSERT_TRUE(plan.refusal) << prefix;
-        EXPECT_TRUE(plan.refusal->text.contains(QStringLiteral("« .jpg »")));
-        EXPECT_TRUE(plan.renames.empty());
-    }
+    r.suffix = QStringLiteral("x");
+    const RunPlan plan = planRun(r);
+    ASSERT_TRUE(plan.refusal);
+    EXPECT_TRUE(plan.refusal->text.contains(QStringLiteral("« ..jpg »")));
+    EXPECT_TRUE(plan.renames.empty());
 }
 
 TEST(PlanRun, ListedNamesThatWouldLeaveTheFolderStopTheRun) {
     // Found by fuzzing: the texts were checked, the names they join were not.
-    for (const QString& odd : {QStringLiteral("sub/a.jpg"), QStringLiteral("a") + QChar(u'\0')}) {
+    for (const QByteArray& odd : {QByteArray("sub/a.jpg"), QByteArray("a\0", 2)}) {
         RunRequest r = request(RunKind::All, "1", "x_", "");
         r.names[5] = odd;
         const RunPlan plan = planRun(r);
-        ASSERT_TRUE(plan.refusal) << qPrintable(odd);
+        ASSERT_TRUE(plan.refusal) << odd.toStdString();
         EXPECT_EQ(plan.refusal->icon, Icon::Stop);
         EXPECT_TRUE(plan.renames.empty());
     }
@@ -121,20 +139,20 @@ TEST(PlanRun, NumbersComeFromThePositionInTheWholeList) {
     const RunPlan plan = planRun(request(RunKind::Selected, "0", "", "", only(4)));
     ASSERT_FALSE(plan.refusal);
     ASSERT_EQ(plan.renames.size(), 1u);
-    EXPECT_EQ(plan.renames[0].oldName, QStringLiteral("e.jpg"));
-    EXPECT_EQ(plan.renames[0].newName, QStringLiteral("05.jpg"));
+    EXPECT_EQ(plan.renames[0].oldName, "e.jpg");
+    EXPECT_EQ(plan.renames[0].newName, "05.jpg");
 }
 
 TEST(PlanRun, AllRunsOverEveryEntryInListOrderAndLeavesUnchangedNamesAlone) {
     RunRequest r = request(RunKind::All, "0", "n", "");
-    r.names[2] = QStringLiteral("n03.jpg"); // already what it would become
+    r.names[2] = "n03.jpg"; // already what it would become
     const RunPlan plan = planRun(r);
     ASSERT_FALSE(plan.refusal);
     ASSERT_EQ(plan.renames.size(), 11u);
-    EXPECT_EQ(plan.renames[0].newName, QStringLiteral("n01.jpg"));
-    EXPECT_EQ(plan.renames[1].newName, QStringLiteral("n02.jpg"));
-    EXPECT_EQ(plan.renames[2].oldName, QStringLiteral("d.jpg"));
-    EXPECT_EQ(plan.renames[10].newName, QStringLiteral("n12.jpg"));
+    EXPECT_EQ(plan.renames[0].newName, "n01.jpg");
+    EXPECT_EQ(plan.renames[1].newName, "n02.jpg");
+    EXPECT_EQ(plan.renames[2].oldName, "d.jpg");
+    EXPECT_EQ(plan.renames[10].newName, "n12.jpg");
 }
 
 TEST(PlanRun, HandlesListsBeyond256Entries) {
@@ -143,12 +161,12 @@ TEST(PlanRun, HandlesListsBeyond256Entries) {
     r.functionCode = QStringLiteral("0");
     r.prefix = QStringLiteral("p");
     for (int i = 0; i < 1500; ++i)
-        r.names.push_back(QStringLiteral("f%1.jpg").arg(i, 4, 10, QLatin1Char('0')));
+        r.names.push_back(QStringLiteral("f%1.jpg").arg(i, 4, 10, QLatin1Char('0')).toUtf8());
     const RunPlan plan = planRun(r);
     ASSERT_FALSE(plan.refusal);
     ASSERT_EQ(plan.renames.size(), 1500u);
-    EXPECT_EQ(plan.renames[299].newName, QStringLiteral("p0300.jpg"));
-    EXPECT_EQ(plan.renames[1499].newName, QStringLiteral("p1500.jpg"));
+    EXPECT_EQ(plan.renames[299].newName, "p0300.jpg");
+    EXPECT_EQ(plan.renames[1499].newName, "p1500.jpg");
 }
 
 TEST(FailureNotice, ListsEachFileAndWhy) {
@@ -160,13 +178,39 @@ TEST(FailureNotice, ListsEachFileAndWhy) {
 
     std::vector<RenameFailure> many;
     for (int i = 0; i < 40; ++i)
-        many.push_back({QStringLiteral("f%1").arg(i), QStringLiteral("g%1").arg(i),
-                        RenameResult::AccessDenied});
+        many.push_back(
+            {"f" + QByteArray::number(i), "g" + QByteArray::number(i), RenameResult::AccessDenied});
     const Notice text = failureNotice(many);
     EXPECT_TRUE(text.text.startsWith(QStringLiteral("Ces fichiers n'ont pas été renommés :")));
     EXPECT_TRUE(text.text.contains(QStringLiteral("« f0 » → « g0 » : accès refusé")));
     EXPECT_FALSE(text.text.contains(QStringLiteral("« f39 »")));
     EXPECT_TRUE(text.text.endsWith(QStringLiteral("… et 25 autres.")));
+
+    // Names that are not UTF-8 are shown as the lists show them.
+    EXPECT_TRUE(failureNotice({{"a\xE9.jpg", "b\xE9.jpg", RenameResult::NotFound}})
+                    .text.endsWith(QStringLiteral("« a\\xE9.jpg » → « b\\xE9.jpg » : le "
+                                                  "fichier n'existe plus")));
+}
+
+TEST(PreviewText, OneLinePerRenameInRunOrder) {
+    const RunPlan plan = planRun(request(RunKind::Selected, "0", "n", "", {true, false, true}));
+    EXPECT_EQ(previewText(plan.renames), QStringLiteral("a.jpg → n01.jpg\nc.jpg → n03.jpg"));
+    EXPECT_EQ(previewText({{"a\xE9", "x\xE9"}}), QStringLiteral("a\\xE9 → x\\xE9"));
+    EXPECT_EQ(previewText({}), QString());
+}
+
+TEST(PreviewText, PastTheLimitTheOthersAreCounted) {
+    std::vector<PlannedRename> renames;
+    for (int i = 0; i < 1234; ++i)
+        renames.push_back({"f" + QByteArray::number(i), "g" + QByteArray::number(i)});
+    const QStringList lines = previewText(renames).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 1001);
+    EXPECT_EQ(lines[0], QStringLiteral("f0 → g0"));
+    EXPECT_EQ(lines[999], QStringLiteral("f999 → g999"));
+    EXPECT_EQ(lines[1000], QStringLiteral("… et 234 autres."));
+    // Exactly at the limit there is nothing more to say.
+    renames.resize(1000);
+    EXPECT_EQ(previewText(renames).split(QLatin1Char('\n')).size(), 1000);
 }
 
 } // namespace

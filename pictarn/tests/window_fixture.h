@@ -2,9 +2,9 @@
 // written into it, and a file system with one drive that cannot be read.
 #pragma once
 
+#include "common/fakes/recording_message_box.h"
 #include "pictarn/posix_file_system.h"
 #include "pictarn/tests/test_pictures.h"
-#include "common/fakes/recording_message_box.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,13 +20,13 @@ public:
     explicit FileSystemWithDeadDrive(const vorlane::Places& places) : real(places) {}
     std::vector<Drive> drives() override {
         std::vector<Drive> all = real.drives();
-        all.push_back({QStringLiteral("x:"), QStringLiteral("/nonexistent-drive")});
+        all.push_back({QStringLiteral("x:"), QByteArray("/nonexistent-drive")});
         return all;
     }
-    std::optional<FolderContents> listFolder(const QString& folder) override {
+    std::optional<FolderContents> listFolder(const QByteArray& folder) override {
         return real.listFolder(folder);
     }
-    RenameResult renameNoReplace(const QString& from, const QString& to) override {
+    RenameResult renameNoReplace(const QByteArray& from, const QByteArray& to) override {
         return real.renameNoReplace(from, to);
     }
     PosixFileSystem real;
