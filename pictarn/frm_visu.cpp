@@ -209,7 +209,7 @@ void FrmVisu::Form_Activate() {
     if (startPicture_) {
         const QByteArray folder = folderOf(*startPicture_);
         startPicture_.reset();
-        if (Dos->setPath(QFile::decodeName(folder)))
+        if (Dos->setPath(folder))
             return;
     }
     Dos->setPath(places_.fromWindowsPath(QStringLiteral("c:\\")));
@@ -227,8 +227,9 @@ void FrmVisu::Dos_Change() {
 void FrmVisu::Fi_Click(QListWidgetItem* item) {
     if (!item)
         return;
-    const QString path = joinFolderAndName(Fi->path(), item->text());
-    setPath(QFile::encodeName(path), path);
+    // The row's own bytes, shown as the list shows names.
+    const QByteArray path = Fi->filePath(item);
+    setPath(path, shownName(path));
 }
 
 void FrmVisu::setPath(const QByteArray& bytes, const QString& shown) {

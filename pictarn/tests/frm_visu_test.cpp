@@ -226,6 +226,23 @@ TEST_F(FrmVisuTest, NamesThatAreNotUtf8ShowByTheirBytes) {
     }
 }
 
+TEST_F(FrmVisuTest, EachRowOfTheFileListShowsItsOwnFile) {
+    // Two names a decoding list would show alike: each row has its own text
+    // and shows its own picture.
+    writeRaw("a\xE9.jpg", encode(filled(60, 20, Qt::red), "JPEG"));
+    writeRaw("a\xEF\xBF\xBD.jpg", encode(filled(20, 60, Qt::blue), "JPEG"));
+    auto v = open();
+    EXPECT_EQ(v->Fi->names(), (QStringList{"a\\xE9.jpg", QStringLiteral("a\uFFFD.jpg")}));
+    clickFile(*v, QStringLiteral("a\uFFFD.jpg"));
+    ASSERT_TRUE(v->Picture1->hasPicture());
+    EXPECT_EQ(v->Picture1->pictureRect(), expectedRect(*v, {20, 60}));
+    clickFile(*v, QStringLiteral("a\\xE9.jpg"));
+    // The root folder's own "/" and the join's: a doubled separator.
+    EXPECT_EQ(v->TxtChemin->text(), root() + QStringLiteral("/a\\xE9.jpg"));
+    ASSERT_TRUE(v->Picture1->hasPicture());
+    EXPECT_EQ(v->Picture1->pictureRect(), expectedRect(*v, {60, 20}));
+}
+
 TEST_F(FrmVisuTest, PhotoTxtLongerThanAPathIsNoPath) {
     // PATH_MAX bytes can still be a path (the longest one the system takes,
     // and a line break); one more and the file is no path: the box stays empty.
