@@ -95,7 +95,7 @@ FrmRenomer::FrmRenomer(FileSystem& files, vorlane::MessageBox& messages, vorlane
     // which have no label, are named here.
     Label1->setBuddy(deb);
     Label2->setBuddy(fin);
-    Drive1->setAccessibleName(QStringLiteral("Lecteurs"));
+    Drive1->setAccessibleName(QStringLiteral("Lecteur"));
     Dir1->setAccessibleName(QStringLiteral("Dossiers"));
     File1->setAccessibleName(QStringLiteral("Fichiers"));
 

@@ -598,12 +598,10 @@ TEST_F(FrmRenomerTest, TextsAndListsHaveNamesAScreenReaderSays) {
     auto w = open();
     EXPECT_EQ(w.controls.Label1->buddy(), w.controls.deb);
     EXPECT_EQ(w.controls.Label2->buddy(), w.controls.fin);
-    // On Linux a drop-down list speaks its current entry as its name (Qt's
-    // combo-box interface does so); the name it is given is checked on it.
-    EXPECT_EQ(w.controls.Drive1->accessibleName(), QStringLiteral("Lecteurs"));
     const std::pair<QWidget*, QString> names[] = {
         {w.controls.deb, QStringLiteral("Ajouter au debut :")},
         {w.controls.fin, QStringLiteral("Ajouter à la fin :")},
+        {w.controls.Drive1, QStringLiteral("Lecteur")},
         {w.controls.Dir1, QStringLiteral("Dossiers")},
         {w.controls.File1, QStringLiteral("Fichiers")},
     };
