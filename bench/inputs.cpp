@@ -23,9 +23,7 @@ struct Noise {
     }
 };
 
-} // namespace
-
-void writeNoisyJpeg(const std::string& path, int width, int height) {
+QImage noisyPicture(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     Noise noise;
     for (int y = 0; y < height; ++y) {
@@ -43,8 +41,28 @@ void writeNoisyJpeg(const std::string& path, int width, int height) {
             }
         }
     }
+    return image;
+}
+
+void saveJpeg(const QImage& image, const std::string& path) {
     if (!image.save(QString::fromStdString(path), "JPEG", 90))
         throw std::runtime_error("cannot write the picture " + path);
+}
+
+} // namespace
+
+void writeNoisyJpeg(const std::string& path, int width, int height) {
+    saveJpeg(noisyPicture(width, height), path);
+}
+
+void writeNoisyJpegWithPlainCentre(const std::string& path, int width, int height,
+                                   std::uint32_t centreRgb) {
+    QImage image = noisyPicture(width, height);
+    for (int y = height / 3; y < height - height / 3; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::fill(line + width / 3, line + width - width / 3, QRgb(0xff000000u | centreRgb));
+    }
+    saveJpeg(image, path);
 }
 
 void writeRandomFile(const std::string& path, std::uint64_t size) {

@@ -18,6 +18,7 @@ struct Options {
 
 std::vector<Row> windowStartRows(const Options& options);
 std::vector<Row> pictureRows(const Options& options); // needs a QApplication
+Row pictureStartRow(const Options& options);          // part of the picture rows
 std::vector<Row> screenSwitchRows(const Options& options);
 std::vector<Row> printerTickRows(const Options& options);
 std::vector<Row> mailRows(const Options& options);

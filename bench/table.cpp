@@ -20,12 +20,15 @@ void printTable(const std::vector<Row>& rows, bool judged) {
             std::snprintf(peer, sizeof peer, "-");
             std::snprintf(ratio, sizeof ratio, "-");
         }
-        std::snprintf(goal, sizeof goal, "%s %.2fx",
-                      r.goal == Row::Goal::AtMost ? "<=" : ">=", r.bound);
+        if (r.goal == Row::Goal::None)
+            std::snprintf(goal, sizeof goal, "-");
+        else
+            std::snprintf(goal, sizeof goal, "%s %.2fx",
+                          r.goal == Row::Goal::AtMost ? "<=" : ">=", r.bound);
         std::printf("%-26s %12s %12s %8s %10s  %s%s%s\n", r.name.c_str(), ours, peer, ratio, goal,
-                    !judged     ? "-"
-                    : r.holds() ? "yes"
-                                : "NO",
+                    !judged || r.goal == Row::Goal::None ? "-"
+                    : r.holds()                          ? "yes"
+                                                         : "NO",
                     r.note.empty() ? "" : "  ", r.note.c_str());
     }
 }

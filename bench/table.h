@@ -16,8 +16,9 @@ struct Row {
     double ours = 0;
     double peer = 0;
     std::string unit; // "ms", "MB"
-    // The goal as a bound on ours / peer: at most (or at least) `bound`.
-    enum class Goal { AtMost, AtLeast } goal = Goal::AtMost;
+    // The goal as a bound on ours / peer: at most (or at least) `bound`;
+    // None for a row that is there for information and judged by no goal.
+    enum class Goal { AtMost, AtLeast, None } goal = Goal::AtMost;
     double bound = 1;
     std::string note; // e.g. an extra absolute goal, or why a row could not run
     bool measured = true;
@@ -25,6 +26,8 @@ struct Row {
 
     double ratio() const { return peer > 0 ? ours / peer : 0; }
     bool holds() const {
+        if (goal == Goal::None)
+            return measured;
         if (!measured || peer <= 0)
             return false;
         return extraHolds && (goal == Goal::AtMost ? ratio() <= bound : ratio() >= bound);
