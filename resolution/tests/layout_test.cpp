@@ -4,9 +4,9 @@
 #include "resolution/tests/programs_folder.h"
 #include "testing/xorg_dummy.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <regex>
 #include <sstream>
 
 using namespace vorlane::testing;
@@ -43,13 +43,17 @@ std::string outputLine(const std::string& listing, const std::string& output) {
     return {};
 }
 
+// The first word of the output's line that reads as WxH+X+Y.
 std::optional<Placed> placeOf(const std::string& displayEnv, const std::string& output) {
-    static const std::regex geometry(R"((\d+)x(\d+)\+(\d+)\+(\d+))");
-    const std::string line = outputLine(xrandr(displayEnv), output);
-    std::smatch m;
-    if (!std::regex_search(line, m, geometry))
-        return std::nullopt;
-    return Placed{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])};
+    std::istringstream words(outputLine(xrandr(displayEnv), output));
+    std::string word;
+    while (words >> word) {
+        Placed p;
+        char end = 0;
+        if (std::sscanf(word.c_str(), "%dx%d+%d+%d%c", &p.width, &p.height, &p.x, &p.y, &end) == 4)
+            return p;
+    }
+    return std::nullopt;
 }
 
 // The refresh rate in effect on the output: the one xrandr marks with '*'
