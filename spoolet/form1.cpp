@@ -108,6 +108,10 @@ Form1::Form1(ProfileStore& profile, Spooler& spooler, TrayIcon& tray, UrlOpener&
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
     tray_.onActivated([this](TrayIcon::Activation activation) { Form_MouseMove(activation); });
     tray_.onAvailabilityChanged([this](bool available) { trayAvailabilityChanged(available); });
+    // Trays that draw the icon's menu themselves call nothing on the right
+    // press: their menu's one entry does what the press does.
+    tray_.addMenuEntry(QStringLiteral("Afficher"),
+                       [this] { Form_MouseMove(TrayIcon::Activation::Context); });
 
     Form_Load();
 }

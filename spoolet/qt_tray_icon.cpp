@@ -1,4 +1,4 @@
-// Qt's activation reasons mapped onto the seam's.
+// Qt's activation reasons mapped onto the seam's, and the icon's menu.
 #include "spoolet/qt_tray_icon.h"
 
 namespace vorlane::spoolet {
@@ -61,6 +61,14 @@ void QtTrayIcon::onActivated(Handler handler) {
 
 void QtTrayIcon::onAvailabilityChanged(AvailabilityHandler handler) {
     availabilityHandler_ = std::move(handler);
+}
+
+void QtTrayIcon::addMenuEntry(const QString& text, std::function<void()> chosen) {
+    menu_.addAction(text, std::move(chosen));
+    icon_.setContextMenu(&menu_);
+    // Qt gives the menu a platform menu only when it exports it.
+    if (!menu_.platformMenu())
+        icon_.setContextMenu(nullptr);
 }
 
 } // namespace vorlane::spoolet

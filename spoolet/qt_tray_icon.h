@@ -3,6 +3,7 @@
 
 #include "spoolet/tray_icon.h"
 
+#include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -16,6 +17,10 @@ public:
     void remove() override;
     void onActivated(Handler handler) override;
     void onAvailabilityChanged(AvailabilityHandler handler) override;
+    // The menu goes to the tray only where Qt exports it over D-Bus: a tray
+    // that embeds the icon (XEmbed) would pop it up on the right press, over
+    // the window that the press shows.
+    void addMenuEntry(const QString& text, std::function<void()> chosen) override;
 
 private:
     QSystemTrayIcon icon_;
@@ -24,6 +29,7 @@ private:
     QTimer availabilityPoll_;
     bool available_ = false;
     AvailabilityHandler availabilityHandler_;
+    QMenu menu_;
 };
 
 } // namespace vorlane::spoolet

@@ -21,6 +21,9 @@ public:
     virtual void onActivated(Handler handler) = 0;
     // Called when a tray appears on the desktop or goes away.
     virtual void onAvailabilityChanged(AvailabilityHandler handler) = 0;
+    // An entry of the icon's own menu. Trays that draw the menu themselves
+    // (the D-Bus ones) offer it; trays that only report the press do not.
+    virtual void addMenuEntry(const QString& text, std::function<void()> chosen) = 0;
 };
 
 } // namespace vorlane::spoolet

@@ -4,6 +4,7 @@
 #include "spoolet/tray_icon.h"
 
 #include <utility>
+#include <vector>
 
 namespace vorlane::spoolet::fakes {
 
@@ -30,6 +31,18 @@ public:
         if (availabilityHandler)
             availabilityHandler(available);
     }
+    void addMenuEntry(const QString& text, std::function<void()> chosen) override {
+        menu.push_back({text, std::move(chosen)});
+    }
+    // The user picks the menu entry with this text; false when there is none.
+    bool chooseMenuEntry(const QString& text) {
+        for (const auto& entry : menu)
+            if (entry.text == text) {
+                entry.chosen();
+                return true;
+            }
+        return false;
+    }
     void activate(Activation a) {
         if (handler)
             handler(a);
@@ -43,6 +56,11 @@ public:
     QString tip;
     Handler handler;
     AvailabilityHandler availabilityHandler;
+    struct MenuEntry {
+        QString text;
+        std::function<void()> chosen;
+    };
+    std::vector<MenuEntry> menu;
 };
 
 } // namespace vorlane::spoolet::fakes

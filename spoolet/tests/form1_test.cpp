@@ -199,6 +199,16 @@ TEST_F(Form1Test, OnlyTheRightButtonPressShowsTheWindow) {
     EXPECT_EQ(ui(*form).List1->count(), 5) << "the list is built once";
 }
 
+TEST_F(Form1Test, TheIconsMenuHasOneEntryThatShowsTheWindowAsTheRightPressDoes) {
+    const auto form = make();
+    ASSERT_EQ(tray.menu.size(), 1u);
+    EXPECT_EQ(tray.menu[0].text, QStringLiteral("Afficher"));
+    ASSERT_TRUE(tray.chooseMenuEntry(QStringLiteral("Afficher")));
+    EXPECT_TRUE(form->isVisible());
+    tray.chooseMenuEntry(QStringLiteral("Afficher"));
+    EXPECT_TRUE(form->isVisible()) << "shown again, it stays shown";
+}
+
 // Two icons look the same when their small images have the same pixels.
 bool sameIcon(const QIcon& a, const QIcon& b) {
     for (int size : {16, 32})

@@ -1,23 +1,18 @@
 // spoolet as a user meets it: under Xvfb with a tray host and a private cupsd,
 // driven with xdotool through its tray icon and its window.
-#include "testing/cups_scheduler.h"
+#include "spoolet/tests/desktop_run.h"
 #include "testing/tray_host.h"
-#include "testing/x_display.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <thread>
 
 namespace {
 
 using namespace vorlane::testing;
+using namespace vorlane::spoolet::desktop;
 using namespace std::chrono_literals;
 
 constexpr int kLeft = 1, kRight = 3;
-const char* const kCaption = "^Spoolet\\.$";
 
 // The program's windows and the pointer, for failure messages.
 std::string describeWindows(const TrayHost& host) {
@@ -26,49 +21,6 @@ std::string describeWindows(const TrayHost& host) {
                        "grep -E 'Window id|Map State|geometry'; done; xdotool getmouselocation"},
                       {host.displayEnv()})
         .out;
-}
-
-// Under LeakSanitizer: libdbus keeps the buffer of Qt's failed look for a
-// session bus until exit. The run's own suppressions still apply.
-std::string leakOptions(const std::string& folder) {
-    const char* options = std::getenv("LSAN_OPTIONS");
-    std::string text = options ? options : "";
-    std::string suppressions;
-    const std::string key = "suppressions=";
-    if (const auto at = text.find(key); at != std::string::npos) {
-        const auto end = text.find(':', at);
-        std::ifstream original(text.substr(at + key.size(), end - at - key.size()));
-        std::stringstream content;
-        content << original.rdbuf();
-        suppressions = content.str();
-        text.erase(at, end == std::string::npos ? std::string::npos : end - at + 1);
-    }
-    const std::string path = folder + "/lsan.supp";
-    std::ofstream(path) << suppressions << "\nleak:libdbus-1.so\n";
-    return "LSAN_OPTIONS=" + text + (text.empty() || text.back() == ':' ? "" : ":") + key + path;
-}
-
-bool formVisible(const std::string& display, std::chrono::milliseconds wait) {
-    return waitForWindow(display, kCaption, wait).has_value();
-}
-
-// Whether the server has this one window mapped. A search over every window
-// (xdotool search) ends in an X error, read as "no such window", whenever
-// another window vanishes during it, so a known window is asked directly.
-std::optional<bool> mapped(const std::string& display, unsigned long window) {
-    const auto r = runCommand({"xwininfo", "-id", std::to_string(window)}, {"DISPLAY=" + display},
-                              std::chrono::seconds(5));
-    if (r.exitCode != 0)
-        return std::nullopt;
-    if (r.out.find("Map State: IsViewable") != std::string::npos)
-        return true;
-    if (r.out.find("Map State: IsUnMapped") != std::string::npos)
-        return false;
-    return std::nullopt;
-}
-
-bool becomes(const std::string& display, unsigned long window, bool shown) {
-    return waitUntil([&] { return mapped(display, window) == shown; }, std::chrono::seconds(10));
 }
 
 TEST(SpooletTray, TheRightPressShowsTheWindowAChoiceSetsTheDefaultAndClosingEndsTheProgram) {
@@ -82,17 +34,7 @@ TEST(SpooletTray, TheRightPressShowsTheWindowAChoiceSetsTheDefaultAndClosingEnds
     cups.queueJob("Beta", "again\n", "Deux");
     TrayHost host;
 
-    const std::filesystem::path runtime = cups.folder() + "/runtime";
-    std::filesystem::create_directories(runtime);
-    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-    ProcessOptions options({binFolder() + "/spoolet"}, cups.clientEnvironment());
-    options.setEnv.push_back(host.displayEnv());
-    options.setEnv.push_back("QT_QPA_PLATFORM=xcb");
-    options.setEnv.push_back("XDG_RUNTIME_DIR=" + runtime.string());
-    options.setEnv.push_back(leakOptions(cups.folder()));
-    options.unsetEnv = cups.unsetEnvironment();
-    options.stderrPath = artifactPath("spoolet-tray.log");
-    ChildProcess spoolet(options);
+    ChildProcess spoolet(spooletOptions(cups, host.displayEnv(), "spoolet-tray.log"));
 
     const auto icon = host.waitForIcon("spoolet");
     ASSERT_TRUE(icon) << "no icon in the tray";

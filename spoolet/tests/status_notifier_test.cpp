@@ -1,0 +1,91 @@
+// spoolet on a D-Bus tray: a private session bus with a StatusNotifierWatcher,
+// the item driven through gdbus as hosts drive it, under Xvfb with a private cupsd.
+#include "spoolet/tests/desktop_run.h"
+#include "testing/session_bus.h"
+#include "testing/status_notifier_watcher.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace vorlane::spoolet {
+namespace {
+
+using namespace vorlane::testing;
+using namespace vorlane::spoolet::desktop;
+using namespace std::chrono_literals;
+
+bool installed() {
+    return CupsScheduler::installed() && SessionBus::installed() &&
+           StatusNotifierWatcher::installed();
+}
+
+TEST(SpooletStatusNotifier, ContextMenuAndTheMenusEntryShowTheWindowActivationsDoNothing) {
+    if (!installed())
+        GTEST_SKIP() << "cupsd, dbus-daemon, status-notifier-watcher or gdbus is missing";
+    CupsScheduler cups;
+    cups.addQueue("Alpha");
+    XvfbServer x;
+    SessionBus bus;
+    StatusNotifierWatcher watcher(bus);
+
+    ProcessOptions options = spooletOptions(cups, x.displayEnv(), "spoolet-sni.log");
+    options.setEnv.push_back(bus.addressEnv());
+    ChildProcess spoolet(options);
+
+    const auto item = watcher.waitForItem();
+    ASSERT_TRUE(item) << "spoolet registered no item with the watcher";
+    EXPECT_FALSE(formVisible(x.display(), 1s)) << "the window starts hidden behind its item";
+
+    // The menu that hosts such as waybar draw themselves.
+    EXPECT_NE(watcher.menuPath(*item), "/NO_DBUSMENU");
+    const auto entries = watcher.menuEntries(*item);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].label, "Afficher");
+
+    // A left click (Activate) and a middle click (SecondaryActivate) show nothing.
+    for (const char* method : {"Activate", "SecondaryActivate"}) {
+        ASSERT_TRUE(watcher.call(*item, method, 10, 10)) << method;
+        EXPECT_FALSE(formVisible(x.display(), 1500ms)) << method;
+    }
+
+    // Hosts that call ContextMenu on the right click: the window shows at once.
+    ASSERT_TRUE(watcher.call(*item, "ContextMenu", 10, 10));
+    const auto form = waitForWindow(x.display(), kCaption, 10s);
+    ASSERT_TRUE(form) << "ContextMenu shows the window";
+    ASSERT_TRUE(watcher.call(*item, "ContextMenu", 10, 10));
+    EXPECT_TRUE(becomes(x.display(), *form, true)) << "called again, it stays shown";
+
+    // A choice hides it; the menu's entry shows it again.
+    ASSERT_TRUE(clickAt(x.display(), *form, 20, 6));
+    EXPECT_TRUE(waitUntil([&] { return cups.defaultDestination() == "Alpha"; }, 10s));
+    ASSERT_TRUE(becomes(x.display(), *form, false)) << "a choice hides the window";
+    ASSERT_TRUE(watcher.call(*item, "Activate", 10, 10));
+    EXPECT_TRUE(becomes(x.display(), *form, false)) << "Activate still shows nothing";
+    ASSERT_TRUE(watcher.clickMenuEntry(*item, "Afficher"));
+    EXPECT_TRUE(becomes(x.display(), *form, true)) << "the menu's entry shows the window";
+}
+
+TEST(SpooletStatusNotifier, AWatcherThatComesAfterTheStartLeavesTheWindowReachable) {
+    if (!installed())
+        GTEST_SKIP() << "cupsd, dbus-daemon, status-notifier-watcher or gdbus is missing";
+    CupsScheduler cups;
+    cups.addQueue("Alpha");
+    XvfbServer x;
+    SessionBus bus;
+
+    ProcessOptions options = spooletOptions(cups, x.displayEnv(), "spoolet-late-sni.log");
+    options.setEnv.push_back(bus.addressEnv());
+    ChildProcess spoolet(options);
+    const auto form = waitForWindow(x.display(), kCaption, 15s);
+    ASSERT_TRUE(form) << "without a tray the window shows at start-up";
+
+    // The panel starts later (spoolet autostarted first).
+    StatusNotifierWatcher watcher(bus);
+    std::this_thread::sleep_for(2s); // several of the program's looks for a tray
+    EXPECT_TRUE(becomes(x.display(), *form, true))
+        << "the window stays where the user can reach it";
+    EXPECT_TRUE(spoolet.running());
+}
+
+} // namespace
+} // namespace vorlane::spoolet
