@@ -1,6 +1,7 @@
 // Test fixture: headless sway started (as "nobody" when the test runs as root) and stopped by pid.
 #include "testing/sway_session.h"
 
+#include "testing/session_bus.h"
 #include "testing/x_display.h"
 
 #include <QByteArray>
@@ -111,7 +112,8 @@ SwaySession::SwaySession(const Options& options) {
           "PATH=" + std::string(path ? path : "/usr/bin:/bin"), "HOME=" + folder_ + "/home",
           "XDG_RUNTIME_DIR=" + swayRuntime_, "SWAYSOCK=" + ipcSocket_,
           std::string("WLR_BACKENDS=headless"), std::string("WLR_LIBINPUT_NO_DEVICES=1"),
-          std::string("WLR_RENDERER=pixman"), std::string("sway"), std::string("-c"), config})
+          std::string("WLR_RENDERER=pixman"), std::string(kNoSessionBusEnv), std::string("sway"),
+          std::string("-c"), config})
         argv.push_back(a);
     ProcessOptions process(argv);
     process.stdoutPath = artifactPath("sway.log");
