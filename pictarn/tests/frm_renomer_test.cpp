@@ -13,6 +13,7 @@
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -567,6 +568,32 @@ TEST_F(FrmRenomerTest, UndoSkipsWhatIsGoneOrRetakenAndSaysWhich) {
     EXPECT_EQ(filesIn().size(), 12);
 }
 
+TEST_F(FrmRenomerTest, ARightClickOnTheFileListOffersTheUndo) {
+    write("a.jpg", "a");
+    auto w = open();
+    w.controls.deb->setText("x");
+    QTest::mouseClick(w.controls.Command2, Qt::LeftButton);
+    QStringList offered;
+    // Polls until the menu is open (it runs its own event loop); stops with the test.
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        look.stop();
+        for (const QAction* action : menu->actions())
+            offered.push_back(action->text() + (action->isEnabled() ? "" : " (off)"));
+        menu->close();
+    });
+    look.start();
+    QWidget* viewport = w.controls.File1->viewport();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, viewport->rect().center(),
+                            viewport->mapToGlobal(viewport->rect().center()));
+    QApplication::sendEvent(viewport, &event);
+    EXPECT_EQ(offered, QStringList{"Annuler le dernier renommage"});
+}
+
 TEST_F(FrmRenomerTest, UndoInAnotherFolderDoesNothing) {
     write("a.jpg", "a");
     write("sub/b.jpg", "b");
@@ -645,18 +672,19 @@ TEST_F(FrmRenomerTest, AfterTheConfirmationTheRenamerKeepsTheFocus) {
 
     QWidget* boxParent = nullptr;
     bool answered = false;
-    std::function<void()> answer = [&] {
-        // Once the box is open (modal), answer OK as a user would.
+    // Polls until the box is open (modal), then answers OK as a user would.
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            QTimer::singleShot(10, answer);
+        if (!box)
             return;
-        }
+        answer.stop();
         boxParent = box->parentWidget();
         QTest::keyClick(box, Qt::Key_Return);
         answered = true;
-    };
-    QTimer::singleShot(0, answer);
+    });
+    answer.start();
     QTest::keyClick(w.Command1, Qt::Key_Space);
     ASSERT_TRUE(answered);
     EXPECT_EQ(boxParent, window);
