@@ -71,17 +71,18 @@ void Frm000::buildControls() {
     addLabel("Label1", QStringLiteral("Envoi d'un message Email"), 660, 336, 1908, 192, false,
              kDefaultText, false);
     addLine("Line1", 120, 630, 10110);
-    addLabel("Label2", QStringLiteral("Emetteur:"), 270, 780, 990, 240, true, kDefaultText, false);
+    QLabel* label2 = addLabel("Label2", QStringLiteral("Emetteur:"), 270, 780, 990, 240, true,
+                              kDefaultText, false);
     sEmetteur = addTextBox(this, "sEmetteur", 270, 1050, 3735, 315);
     addLabel("Label9", QStringLiteral("Note:"), 270, 1560, 480, 195, true, kDefaultText, false);
-    addLabel(
+    QLabel* label10 = addLabel(
         "Label10",
         QStringLiteral("Il n'est pas obligatoire de préciser l'emetteur. Le message est envoyé "
                        "avec le compte par défaut de la messagerie (Ici: Outlook Express par "
                        "défaut)"),
         270, 1830, 4425, 585, false, kDefaultText, true);
-    addLabel("Label11", QStringLiteral("Pièce jointe:"), 4800, 780, 1305, 240, true, kDefaultText,
-             false);
+    QLabel* label11 = addLabel("Label11", QStringLiteral("Pièce jointe:"), 4800, 780, 1305, 240,
+                               true, kDefaultText, false);
 
     auto* box = new QFrame(this);
     box->setObjectName(QStringLiteral("Picture1"));
@@ -94,22 +95,26 @@ void Frm000::buildControls() {
                               border + 480, 1785, 345);
 
     addLabel("Label12", QStringLiteral("Note:"), 4830, 2610, 480, 195, true, kDarkBlue, false);
-    addLabel("Label13",
-             QStringLiteral("L'envoi utilise la messagerie OUTLOOK Express de Windows à condition "
-                            "qu'il soit sélectionné dans les préférences Internet."),
-             4836, 2820, 4932, 384, false, kBlue, true);
-    addLabel("Label3", QStringLiteral("Destinataires:"), 270, 2790, 1455, 240, true, kDefaultText,
-             false);
-    addLabel("Label4", QStringLiteral("Séparer les destinataires par un point virgule !"), 270,
-             3060, 5235, 225, false, kDarkBlue, false);
+    QLabel* label13 = addLabel(
+        "Label13",
+        QStringLiteral("L'envoi utilise la messagerie OUTLOOK Express de Windows à condition "
+                       "qu'il soit sélectionné dans les préférences Internet."),
+        4836, 2820, 4932, 384, false, kBlue, true);
+    QLabel* label3 = addLabel("Label3", QStringLiteral("Destinataires:"), 270, 2790, 1455, 240,
+                              true, kDefaultText, false);
+    QLabel* label4 =
+        addLabel("Label4", QStringLiteral("Séparer les destinataires par un point virgule !"), 270,
+                 3060, 5235, 225, false, kDarkBlue, false);
     sDestinataires = addTextBox(this, "sDestinataires", 270, 3450, 6255, 315);
     // The whole request file goes in, however long: a line edit would
     // otherwise cut it at 32 767 characters without a word.
     sDestinataires->setMaxLength(std::numeric_limits<int>::max());
     addLine("Line2", 150, 4020, 10140);
-    addLabel("Label5", QStringLiteral("Sujet:"), 270, 4170, 600, 240, true, kDefaultText, false);
+    QLabel* label5 = addLabel("Label5", QStringLiteral("Sujet:"), 270, 4170, 600, 240, true,
+                              kDefaultText, false);
     sSujet = addTextBox(this, "sSujet", 270, 4470, 6285, 315);
-    addLabel("Label6", QStringLiteral("Message:"), 270, 4890, 1035, 240, true, kDefaultText, false);
+    QLabel* label6 = addLabel("Label6", QStringLiteral("Message:"), 270, 4890, 1035, 240, true,
+                              kDefaultText, false);
 
     sMessage = new QPlainTextEdit(this);
     sMessage->setObjectName(QStringLiteral("sMessage"));
@@ -124,6 +129,17 @@ void Frm000::buildControls() {
     addLabel("Label8", QStringLiteral("MAPI Message"), 1476, 8052, 1080, 192, false, kDefaultText,
              false);
 
+    // What a screen reader says for each field: its caption as its name, the
+    // note under it as its description.
+    tieCaption(label2, sEmetteur);
+    tieCaption(label3, sDestinataires);
+    tieCaption(label5, sSujet);
+    tieCaption(label6, sMessage);
+    tieCaption(label11, sPiece);
+    sEmetteur->setAccessibleDescription(label10->text());
+    sDestinataires->setAccessibleDescription(label4->text());
+    sPiece->setAccessibleDescription(label13->text());
+
     connect(Cmd_Send, &QPushButton::clicked, this, &Frm000::Cmd_Send_Click);
     connect(Cmd_Nouveau, &QPushButton::clicked, this, &Frm000::Cmd_Nouveau_Click);
     connect(Cmd_parcourir, &QPushButton::clicked, this, &Frm000::Cmd_parcourir_Click);
@@ -134,6 +150,14 @@ void Frm000::buildControls() {
                         Cmd_Send,  Cmd_Nouveau,    sPiece, Cmd_parcourir};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
+}
+
+void Frm000::tieCaption(QLabel* caption, QWidget* field) {
+    caption->setBuddy(field);
+    // The buddy names its field only among the field's siblings; a field in
+    // a box of its own is named here.
+    if (caption->parentWidget() != field->parentWidget())
+        field->setAccessibleName(caption->text());
 }
 
 QLabel* Frm000::addLabel(const char* name, const QString& text, double left, double top,

@@ -63,6 +63,7 @@ private:
     void buildControls();
     QLabel* addLabel(const char* name, const QString& text, double left, double top, double width,
                      double height, bool bold, const QColor& colour, bool wrap);
+    void tieCaption(QLabel* caption, QWidget* field);
     QFrame* addLine(const char* name, double left, double top, double right);
     QLineEdit* addTextBox(QWidget* parent, const char* name, double left, double top, double width,
                           double height);

@@ -191,6 +191,54 @@ TEST_F(Frm000Test, ControlsSitAtTheirTwipsWithTheirCaptions) {
               QKeySequence(QStringLiteral("Alt+N")));
 }
 
+TEST_F(Frm000Test, EveryControlHasTheNameAndRoleAScreenReaderSays) {
+    open().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QString noDescription;
+    const struct {
+        const char* control;
+        QString name;
+        QAccessible::Role role;
+        const char* caption; // the label that names it, or nullptr
+        QString description;
+    } cases[] = {
+        {"sEmetteur", QStringLiteral("Emetteur:"), QAccessible::EditableText, "Label2",
+         QString::fromUtf16(u"Il n'est pas obligatoire de pr\u00e9ciser l'emetteur. Le message "
+                            u"est envoy\u00e9 avec le compte par d\u00e9faut de la messagerie "
+                            u"(Ici: Outlook Express par d\u00e9faut)")},
+        {"sDestinataires", QStringLiteral("Destinataires:"), QAccessible::EditableText, "Label3",
+         QString::fromUtf16(u"S\u00e9parer les destinataires par un point virgule !")},
+        {"sSujet", QStringLiteral("Sujet:"), QAccessible::EditableText, "Label5", noDescription},
+        {"sMessage", QStringLiteral("Message:"), QAccessible::EditableText, "Label6",
+         noDescription},
+        {"sPiece", QString::fromUtf16(u"Pi\u00e8ce jointe:"), QAccessible::EditableText, "Label11",
+         QString::fromUtf16(u"L'envoi utilise la messagerie OUTLOOK Express de Windows \u00e0 "
+                            u"condition qu'il soit s\u00e9lectionn\u00e9 dans les "
+                            u"pr\u00e9f\u00e9rences Internet.")},
+        {"Cmd_Send", QStringLiteral("Envoyer"), QAccessible::Button, nullptr, noDescription},
+        {"Cmd_Nouveau", QStringLiteral("Nouveau"), QAccessible::Button, nullptr, noDescription},
+        {"Cmd_parcourir", QStringLiteral("Parcourir"), QAccessible::Button, nullptr, noDescription},
+    };
+    for (const auto& c : cases) {
+        QAccessibleInterface* item =
+            QAccessible::queryAccessibleInterface(control<QWidget>(c.control));
+        ASSERT_NE(item, nullptr) << c.control;
+        EXPECT_EQ(item->text(QAccessible::Name), c.name) << c.control;
+        EXPECT_EQ(item->role(), c.role) << c.control;
+        EXPECT_EQ(item->text(QAccessible::Description), c.description) << c.control;
+        if (!c.caption)
+            continue;
+        auto* caption = control<QLabel>(c.caption);
+        EXPECT_EQ(caption->buddy(), control<QWidget>(c.control)) << c.control;
+        // The caption says which field it labels.
+        bool labelled = false;
+        QAccessibleInterface* captionItem = QAccessible::queryAccessibleInterface(caption);
+        for (const auto& [other, relation] : captionItem->relations(QAccessible::Labelled))
+            labelled = labelled || other->object() == control<QWidget>(c.control);
+        EXPECT_TRUE(labelled) << c.control << " is not labelled by " << c.caption;
+    }
+}
+
 TEST_F(Frm000Test, TabGoesThroughTheFieldsInOrder) {
     vorlane::sendora::Frm000& w = open();
     w.show();
