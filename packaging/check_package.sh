@@ -52,12 +52,13 @@ for program in sendora pictarn spoolet lumoset lumora; do
 done
 entries=("$prefix"/share/applications/{pictarn,sendora,spoolet}.desktop "$prefix/share/vorlane/autostart/spoolet.desktop")
 desktop-file-validate "${entries[@]}" || fail "desktop entries do not validate"
-grep -qx "Exec=$prefix/bin/pictarn" "$prefix/share/applications/pictarn.desktop" ||
-  fail "pictarn's entry does not start the installed program"
+grep -qx "Exec=$prefix/bin/pictarn %f" "$prefix/share/applications/pictarn.desktop" ||
+  fail "pictarn's entry does not start the installed program on the chosen file"
 grep -qx 'MimeType=image/jpeg;image/bmp;' "$prefix/share/applications/pictarn.desktop" ||
   fail "pictarn's entry does not offer JPEG and bitmap pictures"
 start_xvfb
 exec_line=$(sed -n 's/^Exec=//p' "$prefix/share/applications/pictarn.desktop")
+exec_line=${exec_line//%f/$work/root/choisie.jpg} # as a file manager fills it in
 starts_a_window "$exec_line" '^PICTARN$' || fail "pictarn does not start from its desktop entry"
 echo "install: ok (pictarn starts from its desktop entry)"
 
@@ -82,7 +83,7 @@ for path in ./usr/lib/vorlane/pictarn ./usr/bin/pictarn ./usr/share/applications
   grep -q " $path" <<<"$contents" || fail "package lacks $path"
 done
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/pictarn.desktop |
-  grep -qx 'Exec=/usr/bin/pictarn' || fail "the packaged entry does not start /usr/bin/pictarn"
+  grep -qx 'Exec=/usr/bin/pictarn %f' || fail "the packaged entry does not start /usr/bin/pictarn"
 dpkg-deb -x "$deb" "$work/unpacked"
 starts_a_window "$work/unpacked/usr/bin/pictarn" '^PICTARN$' ||
   fail "the packaged pictarn does not start"
@@ -93,5 +94,6 @@ if command -v lintian >/dev/null; then
   echo "$report"
   ! grep -q '^E:' <<<"$report" || fail "lintian reports errors"
   ! grep -Eq 'no-manual-page|manpage' <<<"$report" || fail "lintian finds fault with the manual pages"
+  ! grep -q 'desktop-mime-but-no-exec-code' <<<"$report" || fail "pictarn's entry takes no file"
   echo "lintian: no errors, manual pages accepted"
 fi

@@ -117,16 +117,18 @@ FrmRenomer* FrmVisu::renomeur() const {
 }
 
 void FrmVisu::Form_Load() {
-    // The picture named on the command line, else the one photo.txt names.
-    // A missing, unreadable or overlong photo.txt leaves the path box empty.
-    // Either is drawn once the window is shown, fitted to the area's real size.
-    QByteArray path;
+    // The picture named on the command line (file-system bytes, shown as
+    // the lists show names), else the one photo.txt names (the host's text,
+    // read as its request files are). A missing, unreadable or overlong
+    // photo.txt leaves the path box empty. Either is drawn once the window
+    // is shown, fitted to the area's real size.
     if (startPicture_) {
-        path = *startPicture_;
-    } else {
-        path = vorlane::readRequestBytes(places_.rootFolder() + "photo.txt", kMaxRequestBytes)
-                   .value_or(QByteArray());
+        setPath(*startPicture_, shownName(*startPicture_));
+        return;
     }
+    const QByteArray path =
+        vorlane::readRequestBytes(places_.rootFolder() + "photo.txt", kMaxRequestBytes)
+            .value_or(QByteArray());
     setPath(path, vorlane::decodeFileText(path));
 }
 

@@ -218,12 +218,18 @@ TEST_F(FrmVisuTest, NamesThatAreNotUtf8ShowByTheirBytes) {
         ASSERT_TRUE(v->Picture1->hasPicture());
         EXPECT_EQ(v->Picture1->pictureRect(), expectedRect(*v, {60, 20}));
     }
+    // From the command line: file-system bytes, shown as the lists show
+    // names, the invalid byte escaped, so the two never look alike.
+    QStringList shown;
     for (const auto& [name, size] : {std::pair{QByteArray("a\xE9.jpg"), QSize(60, 20)},
                                      std::pair{QByteArray("a\xEF\xBF\xBD.jpg"), QSize(20, 60)}}) {
         auto v = open(rawAt(name));
+        shown << v->TxtChemin->text();
         ASSERT_TRUE(v->Picture1->hasPicture()) << name.toHex().toStdString();
         EXPECT_EQ(v->Picture1->pictureRect(), expectedRect(*v, size));
     }
+    EXPECT_EQ(shown, (QStringList{root() + QStringLiteral("a\\xE9.jpg"),
+                                  root() + QStringLiteral("a\uFFFD.jpg")}));
 }
 
 TEST_F(FrmVisuTest, EachRowOfTheFileListShowsItsOwnFile) {
