@@ -288,6 +288,31 @@ TEST_F(FrmRenomerTest, CollisionKeepsBothFiles) {
     EXPECT_EQ(filesIn(), (QStringList{"a.jpg", "a_1_1.jpg"}));
 }
 
+TEST_F(FrmRenomerTest, AFileTheSystemWillNotRenameIsNamedAndTheRunGoesOn) {
+    write("a.jpg", "a");
+    write("b.jpg", "b");
+    files.refusedNames.insert("a.jpg", RenameResult::AccessDenied);
+    auto w = open();
+    w.controls.deb->setText("x_");
+
+    // Renommer: one message names the file that stayed, and why.
+    select(*w, {"a.jpg"});
+    QTest::mouseClick(w.controls.Command1, Qt::LeftButton);
+    ASSERT_EQ(messages.calls.size(), 2u);
+    EXPECT_EQ(
+        messages.calls[1].text,
+        QStringLiteral("Ce fichier n'a pas été renommé :\n« a.jpg » → « x_a.jpg » : accès refusé"));
+    EXPECT_EQ(messages.calls[1].icon, Icon::Stop);
+
+    // Tout renommer: the refusal is passed over in silence; the others move.
+    messages.calls.clear();
+    QTest::mouseClick(w.controls.Command2, Qt::LeftButton);
+    EXPECT_EQ(texts(), QStringList{kQuestion});
+    EXPECT_EQ(filesIn(), (QStringList{"a.jpg", "x_b.jpg"}));
+    EXPECT_EQ(read("x_b.jpg"), "b");
+    EXPECT_EQ(files.renames.size(), 3u);
+}
+
 TEST_F(FrmRenomerTest, TextsWithASlashAreRefusedBeforeAnyFileMoves) {
     write("dossier/a.jpg", "a");
     auto w = open();

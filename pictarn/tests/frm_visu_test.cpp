@@ -3,7 +3,7 @@
 // the way to the renamer.
 #include "common/twips.h"
 #include "pictarn/drive_list.h"
-#include "pictarn/fake_picture_loader.h"
+#include "pictarn/fakes/fake_picture_loader.h"
 #include "pictarn/file_list.h"
 #include "pictarn/folder_list.h"
 #include "pictarn/frm_renomer.h"

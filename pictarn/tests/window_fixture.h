@@ -1,9 +1,9 @@
 // What the window tests share: a private root folder standing for C:\, files
-// written into it, and a file system with one drive that cannot be read.
+// written into it, and the file system over it with one drive that cannot be read.
 #pragma once
 
 #include "common/fakes/recording_message_box.h"
-#include "pictarn/posix_file_system.h"
+#include "pictarn/fakes/fake_file_system.h"
 #include "pictarn/tests/test_pictures.h"
 
 #include <QDir>
@@ -13,28 +13,13 @@
 
 namespace vorlane::pictarn::testing {
 
-// The real file system, with a drive added whose folder is gone (a drive
-// without a medium).
-class FileSystemWithDeadDrive final : public FileSystem {
-public:
-    explicit FileSystemWithDeadDrive(const vorlane::Places& places) : real(places) {}
-    std::vector<Drive> drives() override {
-        std::vector<Drive> all = real.drives();
-        all.push_back({QStringLiteral("x:"), QByteArray("/nonexistent-drive")});
-        return all;
-    }
-    std::optional<FolderContents> listFolder(const QByteArray& folder) override {
-        return real.listFolder(folder);
-    }
-    RenameResult renameNoReplace(const QByteArray& from, const QByteArray& to) override {
-        return real.renameNoReplace(from, to);
-    }
-    PosixFileSystem real;
-};
-
 class RootFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(rootDir.isValid()); }
+    void SetUp() override {
+        ASSERT_TRUE(rootDir.isValid());
+        // A drive without a medium.
+        files.addedDrives.push_back({QStringLiteral("x:"), QByteArray("/nonexistent-drive")});
+    }
 
     // The root folder as the programs name it: with its trailing "/".
     QString root() const { return rootDir.path() + "/"; }
@@ -56,7 +41,7 @@ protected:
     QTemporaryDir rootDir;
     // The windows' places: the private root, no program folder (they use none).
     vorlane::Places places{QFile::encodeName(rootDir.path()), QByteArray()};
-    FileSystemWithDeadDrive files{places};
+    FakeFileSystem files{places};
     vorlane::testing::RecordingMessageBox messages;
 };
 

@@ -1,0 +1,45 @@
+// A file system for tests: the real one over temporary folders, with drives added and renames made
+// to fail.
+#pragma once
+
+#include "pictarn/posix_file_system.h"
+
+#include <QHash>
+#include <utility>
+#include <vector>
+
+namespace vorlane::pictarn {
+
+class FakeFileSystem final : public FileSystem {
+public:
+    explicit FakeFileSystem(const vorlane::Places& places) : real_(places) {}
+
+    // Listed after the real drives. One whose folder is gone stands for a
+    // drive without a medium.
+    std::vector<Drive> addedDrives;
+    // A rename of a file of one of these names (in any folder) moves nothing
+    // and reports its result, as the system does for a file it will not
+    // rename (in a read-only folder, which a test run as root cannot make).
+    QHash<QByteArray, RenameResult> refusedNames;
+    // Every rename asked for, refused or not, in order.
+    std::vector<std::pair<QByteArray, QByteArray>> renames;
+
+    std::vector<Drive> drives() override {
+        std::vector<Drive> all = real_.drives();
+        all.insert(all.end(), addedDrives.begin(), addedDrives.end());
+        return all;
+    }
+    std::optional<FolderContents> listFolder(const QByteArray& folder) override {
+        return real_.listFolder(folder);
+    }
+    RenameResult renameNoReplace(const QByteArray& from, const QByteArray& to) override {
+        renames.emplace_back(from, to);
+        const auto refused = refusedNames.constFind(from.mid(from.lastIndexOf('/') + 1));
+        return refused != refusedNames.constEnd() ? *refused : real_.renameNoReplace(from, to);
+    }
+
+private:
+    PosixFileSystem real_;
+};
+
+} // namespace vorlane::pictarn
