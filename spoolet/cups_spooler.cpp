@@ -5,6 +5,7 @@
 #include "spoolet/cups_connection.h"
 #include "spoolet/cups_mapping.h"
 
+#include <QUrl>
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -59,7 +60,7 @@ Answer send(SchedulerConnection::Call& call, ipp_t* request) {
     if (!response) {
         call.failed();
         const int status = static_cast<int>(cupsLastError());
-        return {nullptr, succeeded(status) ? kSchedulerUnreachable : status};
+        return {nullptr, succeeded(status) || call.timedOut() ? kSchedulerUnreachable : status};
     }
     const int status = ippGetStatusCode(response.get());
     if (!succeeded(status))
@@ -80,6 +81,52 @@ Answer ask(SchedulerConnection& connection, ipp_op_t operation, const QString& q
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   static_cast<int>(N), nullptr, requested.data());
     return send(call, request);
+}
+
+// The scheduler itself, as a subscription's target.
+QString serverUri() {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                    "/");
+    return QString::fromUtf8(uri);
+}
+
+// The queue a printer URI names: the last part of ".../printers/<queue>".
+QString queueOfUri(const QString& uri) {
+    const qsizetype at = uri.lastIndexOf(QStringLiteral("/printers/"));
+    return at < 0 ? QString() : QUrl::fromPercentEncoding(uri.mid(at + 10).toUtf8());
+}
+
+// One event of a Get-Notifications answer.
+struct Event {
+    int subscription = 0;
+    int sequence = 0;
+    std::optional<QString> printerUri;
+};
+
+std::vector<Event> eventsOf(ipp_t* response) {
+    std::vector<Event> events;
+    bool inEvent = false;
+    for (ipp_attribute_t* attr = ippFirstAttribute(response); attr;
+         attr = ippNextAttribute(response)) {
+        // Groups of the same kind follow each other with a nameless separator.
+        if (ippGetGroupTag(attr) != IPP_TAG_EVENT_NOTIFICATION || !ippGetName(attr)) {
+            inEvent = false;
+            continue;
+        }
+        if (!inEvent) {
+            events.emplace_back();
+            inEvent = true;
+        }
+        const std::string_view name = ippGetName(attr);
+        if (name == "notify-subscription-id")
+            events.back().subscription = ippGetInteger(attr, 0);
+        else if (name == "notify-sequence-number")
+            events.back().sequence = ippGetInteger(attr, 0);
+        else if (name == "notify-printer-uri")
+            events.back().printerUri = textOf(attr);
+    }
+    return events;
 }
 
 // The events after which the texts may read differently.
@@ -106,7 +153,7 @@ DefaultPrinter CupsSpooler::defaultPrinter() {
     // A scheduler that stops answering leaves libcups to conclude that the
     // default named in lpoptions does not exist: the connection's own error
     // tells the two apart.
-    if (httpError(http) != 0) {
+    if (httpError(http) != 0 || call.timedOut()) {
         call.failed();
         return {lastDefault_, kSchedulerUnreachable};
     }
@@ -200,43 +247,52 @@ JobsAnswer CupsSpooler::jobs(const QString& name) {
     return jobs;
 }
 
+int CupsSpooler::subscribe(SchedulerConnection::Call& call, const QString& target,
+                           const std::vector<const char*>& events) {
+    ipp_t* request = ippNewRequest(IPP_OP_CREATE_PRINTER_SUBSCRIPTIONS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 target.toUtf8().constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method", nullptr,
+                 "ippget");
+    ippAddStrings(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events",
+                  static_cast<int>(events.size()), nullptr, events.data());
+    ippAddInteger(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-lease-duration",
+                  leaseSeconds_);
+    const Answer answer = send(call, request);
+    if (!answer.response)
+        return 0;
+    ipp_attribute_t* id =
+        ippFindAttribute(answer.response.get(), "notify-subscription-id", IPP_TAG_INTEGER);
+    return id ? ippGetInteger(id, 0) : 0;
+}
+
 bool CupsSpooler::watch(const QString& name) {
     unwatch();
     SchedulerConnection::Call call = connection_.call();
     if (!call)
         return false;
     const QString queue = queueOf(name);
-    ipp_t* request = queueRequest(IPP_OP_CREATE_PRINTER_SUBSCRIPTIONS, queue);
-    ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method", nullptr,
-                 "ippget");
-    ippAddStrings(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events",
-                  static_cast<int>(kEvents.size()), nullptr, kEvents.data());
-    ippAddInteger(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-lease-duration",
-                  leaseSeconds_);
-    const Answer answer = send(call, request);
-    if (!answer.response)
+    Subscription made;
+    made.queue = queue;
+    made.printerId =
+        subscribe(call, queueUri(queue), std::vector<const char*>(kEvents.begin(), kEvents.end()));
+    if (made.printerId == 0)
         return false;
-    ipp_attribute_t* id =
-        ippFindAttribute(answer.response.get(), "notify-subscription-id", IPP_TAG_INTEGER);
-    if (!id)
-        return false;
-    subscription_ =
-        Subscription{ippGetInteger(id, 0), queue, 1, connection_.generation(),
-                     std::chrono::steady_clock::now() + std::chrono::seconds(leaseSeconds_) / 2};
+    made.serverId = subscribe(call, serverUri(), {"job-completed"});
+    made.generation = connection_.generation();
+    made.renewAt = std::chrono::steady_clock::now() + std::chrono::seconds(leaseSeconds_) / 2;
+    subscription_ = made;
     return true;
 }
 
-bool CupsSpooler::renew(SchedulerConnection::Call& call) {
+bool CupsSpooler::renew(SchedulerConnection::Call& call, int id) {
     ipp_t* request = queueRequest(IPP_OP_RENEW_SUBSCRIPTION, subscription_->queue);
-    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id",
-                  subscription_->id);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", id);
     ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-lease-duration",
                   leaseSeconds_);
-    if (!send(call, request).response)
-        return false;
-    subscription_->renewAt =
-        std::chrono::steady_clock::now() + std::chrono::seconds(leaseSeconds_) / 2;
-    return true;
+    return send(call, request).response != nullptr;
 }
 
 PrinterEvents CupsSpooler::newEvents() {
@@ -247,51 +303,62 @@ PrinterEvents CupsSpooler::newEvents() {
     // ended it: the caller reads everything again and subscribes anew.
     if (!call || connection_.generation() != subscription_->generation)
         return PrinterEvents::Lost;
-    if (std::chrono::steady_clock::now() >= subscription_->renewAt && !renew(call)) {
-        subscription_.reset();
-        return PrinterEvents::Lost;
+    Subscription& held = *subscription_;
+    if (std::chrono::steady_clock::now() >= held.renewAt) {
+        if (!renew(call, held.printerId) || (held.serverId && !renew(call, held.serverId))) {
+            subscription_.reset();
+            return PrinterEvents::Lost;
+        }
+        held.renewAt = std::chrono::steady_clock::now() + std::chrono::seconds(leaseSeconds_) / 2;
     }
-    ipp_t* request = ippNewRequest(IPP_OP_GET_NOTIFICATIONS);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                 cupsUser());
-    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-ids",
-                  subscription_->id);
-    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-sequence-numbers",
-                  subscription_->nextSequence);
+    ipp_t* request = queueRequest(IPP_OP_GET_NOTIFICATIONS, held.queue);
+    std::vector<int> ids{held.printerId}, sequences{held.nextPrinterSequence};
+    if (held.serverId) {
+        ids.push_back(held.serverId);
+        sequences.push_back(held.nextServerSequence);
+    }
+    ippAddIntegers(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-ids",
+                   static_cast<int>(ids.size()), ids.data());
+    ippAddIntegers(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-sequence-numbers",
+                   static_cast<int>(sequences.size()), sequences.data());
     ippAddBoolean(request, IPP_TAG_OPERATION, "notify-wait", 0);
     const Answer answer = send(call, request);
     if (!answer.response) {
-        // The scheduler no longer knows it (lease expired, printer deleted).
+        // The scheduler no longer knows one of them (lease expired, printer deleted).
         if (answer.status == IPP_STATUS_ERROR_NOT_FOUND)
             subscription_.reset();
         return PrinterEvents::Lost;
     }
     bool arrived = false;
-    ipp_t* response = answer.response.get();
-    for (ipp_attribute_t* attr = ippFirstAttribute(response); attr;
-         attr = ippNextAttribute(response)) {
-        if (ippGetGroupTag(attr) != IPP_TAG_EVENT_NOTIFICATION || !ippGetName(attr) ||
-            std::string_view(ippGetName(attr)) != "notify-sequence-number")
-            continue;
-        arrived = true;
-        subscription_->nextSequence =
-            std::max(subscription_->nextSequence, ippGetInteger(attr, 0) + 1);
+    for (const Event& event : eventsOf(answer.response.get())) {
+        if (event.subscription == held.printerId) {
+            held.nextPrinterSequence = std::max(held.nextPrinterSequence, event.sequence + 1);
+            arrived = true;
+        } else if (event.subscription == held.serverId) {
+            held.nextServerSequence = std::max(held.nextServerSequence, event.sequence + 1);
+            // Another printer's job is none of ours; one without a printer may be.
+            arrived = arrived || !event.printerUri || queueOfUri(*event.printerUri) == held.queue;
+        }
     }
     return arrived ? PrinterEvents::Arrived : PrinterEvents::None;
+}
+
+void CupsSpooler::cancel(SchedulerConnection::Call& call, int id) {
+    ipp_t* request = queueRequest(IPP_OP_CANCEL_SUBSCRIPTION, subscription_->queue);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", id);
+    // A scheduler that no longer knows it has nothing to cancel.
+    send(call, request);
 }
 
 void CupsSpooler::unwatch() {
     if (!subscription_)
         return;
-    const Subscription ended = *subscription_;
+    if (SchedulerConnection::Call call = connection_.call()) {
+        cancel(call, subscription_->printerId);
+        if (subscription_->serverId)
+            cancel(call, subscription_->serverId);
+    }
     subscription_.reset();
-    SchedulerConnection::Call call = connection_.call();
-    if (!call)
-        return;
-    ipp_t* request = queueRequest(IPP_OP_CANCEL_SUBSCRIPTION, ended.queue);
-    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", ended.id);
-    // A scheduler that no longer knows it has nothing to cancel.
-    send(call, request);
 }
 
 } // namespace vorlane::spoolet

@@ -6,6 +6,7 @@
 #include "spoolet/spooler.h"
 
 #include <chrono>
+#include <vector>
 
 namespace vorlane::spoolet {
 
@@ -23,14 +24,22 @@ public:
     void unwatch() override;
 
 private:
+    // The printer's own subscription, and one on the whole scheduler for
+    // completed jobs: the scheduler tells a printer's subscribers nothing
+    // when a job that never started (a held or pending one) is cancelled.
     struct Subscription {
-        int id = 0;
         QString queue;
-        int nextSequence = 1;
-        std::uint64_t generation = 0; // of the connection it was made on
+        int printerId = 0;
+        int serverId = 0; // 0: the scheduler refused it
+        int nextPrinterSequence = 1;
+        int nextServerSequence = 1;
+        std::uint64_t generation = 0; // of the connection they were made on
         std::chrono::steady_clock::time_point renewAt;
     };
-    bool renew(SchedulerConnection::Call& call);
+    int subscribe(SchedulerConnection::Call& call, const QString& target,
+                  const std::vector<const char*>& events);
+    bool renew(SchedulerConnection::Call& call, int id);
+    void cancel(SchedulerConnection::Call& call, int id);
 
     const int leaseSeconds_;
     // Every question goes through this one connection.

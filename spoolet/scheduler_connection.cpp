@@ -1,6 +1,8 @@
 // The kept connection and its watchdog. The watchdog shuts down its own
 // duplicate of the socket, never a descriptor libcups may have closed and the
-// process reused for something else.
+// process reused for something else. libcups may also open a socket of its own
+// in the middle of a call (to reconnect): that one is given up at the first
+// tenth of a second without data after the deadline.
 #include "spoolet/scheduler_connection.h"
 
 #include <sys/socket.h>
@@ -42,6 +44,7 @@ SchedulerConnection::Call SchedulerConnection::call() {
         http_ = connectToScheduler();
         if (!http_)
             return Call(nullptr, nullptr);
+        httpSetTimeout(http_.get(), 0.1, &SchedulerConnection::keepWaiting, this);
         ++generation_;
     }
     arm(httpGetFd(http_.get()));
@@ -52,6 +55,17 @@ void SchedulerConnection::end(Call& call) {
     const bool struck = disarm();
     if (call.failed_ || struck || (http_ && httpError(http_.get()) != 0))
         http_.reset();
+}
+
+int SchedulerConnection::keepWaiting(http_t*, void* connection) {
+    auto* self = static_cast<SchedulerConnection*>(connection);
+    const std::lock_guard lock(self->mutex_);
+    return self->armedFd_ >= 0 && !self->struck_ && std::chrono::steady_clock::now() < self->due_;
+}
+
+bool SchedulerConnection::struck() {
+    const std::lock_guard lock(mutex_);
+    return struck_;
 }
 
 void SchedulerConnection::arm(int fd) {

@@ -37,6 +37,8 @@ public:
         explicit operator bool() const { return http_ != nullptr; }
         // The exchange broke down: the connection cannot be used again.
         void failed() { failed_ = true; }
+        // Whether the deadline has struck: the scheduler is too slow to be used.
+        bool timedOut() const { return owner_ && owner_->struck(); }
 
     private:
         friend class SchedulerConnection;
@@ -56,9 +58,11 @@ public:
 
 private:
     void end(Call& call);
+    bool struck();
     void arm(int fd);
     bool disarm(); // whether the deadline struck
     void watch();
+    static int keepWaiting(http_t*, void* connection);
 
     const std::chrono::milliseconds deadline_;
     HttpConnection http_;

@@ -1,0 +1,210 @@
+// The monitor on the real scheduler's events: each change shows at the next
+// refresh, nothing is read again while nothing changes, and the subscription
+// follows the default printer, survives a restart and ends with the window.
+#include "spoolet/check_printer.h"
+#include "spoolet/form1.h"
+#include "spoolet/tests/controls.h"
+#include "spoolet/tests/cups_fixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace vorlane::spoolet {
+namespace {
+
+class CupsEventsTest : public CupsTest {
+protected:
+    void SetUp() override {
+        CupsTest::SetUp();
+        if (!scheduler)
+            return;
+        // Queues of this file's own, stopped, so that their jobs stay pending.
+        for (const char* queue : {"Events", "Other"}) {
+            scheduler->addQueue(queue);
+            scheduler->disable(queue);
+        }
+        makeDefault("Events");
+    }
+
+    void TearDown() override {
+        if (!scheduler)
+            return;
+        for (const char* queue : {"Events", "Other"})
+            scheduler->run({"lpadmin", "-x", queue});
+    }
+
+    void makeDefault(const QString& queue) {
+        profile.write(QStringLiteral("windows"), QStringLiteral("Device"),
+                      queue + QStringLiteral(",cups,file:///dev/null"));
+    }
+
+    void command(const std::vector<std::string>& argv) {
+        const auto r = scheduler->run(argv);
+        ASSERT_EQ(r.exitCode, 0) << argv.front() << ": " << r.out << r.err;
+    }
+
+    // The subscriptions the scheduler holds on a queue ("": on itself), whoever made them.
+    std::vector<int> subscriptions(const std::string& queue) {
+        http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
+                                    HTTP_ENCRYPTION_IF_REQUESTED, 1, 30000, nullptr);
+        EXPECT_NE(http, nullptr);
+        if (!http)
+            return {};
+        ipp_t* request = ippNewRequest(IPP_OP_GET_SUBSCRIPTIONS);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                     queue.empty() ? "ipp://localhost/"
+                                   : queueUri(QString::fromStdString(queue)).toUtf8().constData());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                     cupsUser());
+        ippAddBoolean(request, IPP_TAG_OPERATION, "my-subscriptions", 0);
+        ipp_t* response = cupsDoRequest(http, request, "/");
+        std::vector<int> ids;
+        for (ipp_attribute_t* attr =
+                 ippFindAttribute(response, "notify-subscription-id", IPP_TAG_INTEGER);
+             attr; attr = ippFindNextAttribute(response, "notify-subscription-id", IPP_TAG_INTEGER))
+            ids.push_back(ippGetInteger(attr, 0));
+        ippDelete(response);
+        httpClose(http);
+        return ids;
+    }
+
+    int reads() const { return counted.printerReads; }
+    QString jobs(const Form1& form) const { return ui(form).Text3->toPlainText(); }
+    QString printer(const Form1& form) const { return ui(form).Text2->toPlainText(); }
+};
+
+TEST_F(CupsEventsTest, EachChangeShowsAtTheNextRefreshAndNothingIsReadMeanwhile) {
+    const auto made = makeForm();
+    Form1& form = *made;
+    refresh(form);
+    ASSERT_EQ(ui(form).Text1->text(), kCheckSucceeded);
+    EXPECT_EQ(jobs(form), QStringLiteral("Pas de travail(s) impression!"));
+    EXPECT_TRUE(printer(form).startsWith(QStringLiteral("Printer Status = Pause  \n")));
+    EXPECT_EQ(subscriptions("Events").size(), 1u);
+
+    // Nothing happens: the printer and its jobs are not read again.
+    const int afterStart = reads();
+    for (int i = 0; i < 10; ++i)
+        refresh(form);
+    EXPECT_EQ(reads(), afterStart);
+    EXPECT_EQ(counted.jobReads, afterStart);
+    EXPECT_EQ(counted.watches, 1);
+    // Another queue's changes are none of its business.
+    const int elsewhere = scheduler->queueJob("Other", "elsewhere\n");
+    refresh(form);
+    EXPECT_EQ(reads(), afterStart);
+
+    const int id = scheduler->queueJob("Events", "one\n");
+    refresh(form);
+    EXPECT_EQ(jobs(form), blocksFor({id})) << "a job added";
+
+    command({"lp", "-i", "Events-" + std::to_string(id), "-H", "hold"});
+    refresh(form);
+    EXPECT_EQ(jobs(form), QStringLiteral("Job ID = %1\nTotal Pages = 0\nPause  \n").arg(id))
+        << "a job held";
+
+    command({"lp", "-i", "Events-" + std::to_string(id), "-H", "resume"});
+    refresh(form);
+    EXPECT_EQ(jobs(form), blocksFor({id})) << "a job released";
+
+    command({"cancel", "Events-" + std::to_string(id)});
+    refresh(form);
+    EXPECT_EQ(jobs(form), QStringLiteral("Pas de travail(s) impression!")) << "a job cancelled";
+
+    command({"cupsenable", "Events"});
+    refresh(form);
+    EXPECT_TRUE(printer(form).startsWith(QStringLiteral("Etat de l'imprimante = prêt\n")))
+        << "the printer resumed: " << printer(form).toStdString();
+
+    command({"cupsdisable", "Events"});
+    refresh(form);
+    EXPECT_TRUE(printer(form).startsWith(QStringLiteral("Printer Status = Pause  \n")))
+        << "the printer paused: " << printer(form).toStdString();
+
+    // And quiet again.
+    const int afterChanges = reads();
+    for (int i = 0; i < 5; ++i)
+        refresh(form);
+    EXPECT_EQ(reads(), afterChanges);
+    command({"cancel", "Other-" + std::to_string(elsewhere)});
+}
+
+TEST_F(CupsEventsTest, TheSubscriptionFollowsTheDefaultPrinterAndEndsWithTheWindow) {
+    const std::size_t before = subscriptions("").size();
+    {
+        const auto made = makeForm();
+        Form1& form = *made;
+        refresh(form);
+        ASSERT_EQ(subscriptions("Events").size(), 1u);
+        ASSERT_GT(subscriptions("").size(), before);
+
+        makeDefault("Other");
+        refresh(form);
+        EXPECT_TRUE(printer(form).contains(QStringLiteral("Nom de l imprimante = Other")));
+        EXPECT_EQ(subscriptions("Events").size(), 0u) << "moved away";
+        EXPECT_EQ(subscriptions("Other").size(), 1u);
+
+        // Events of the new default show; those of the old one read nothing.
+        const int before = reads();
+        const int old = scheduler->queueJob("Events", "old\n");
+        refresh(form);
+        EXPECT_EQ(reads(), before);
+        const int id = scheduler->queueJob("Other", "new\n");
+        refresh(form);
+        EXPECT_EQ(jobs(form), blocksFor({id}));
+        command({"cancel", "Events-" + std::to_string(old)});
+        command({"cancel", "Other-" + std::to_string(id)});
+    }
+    EXPECT_EQ(subscriptions("Other").size(), 0u) << "cancelled when the window went";
+    EXPECT_EQ(subscriptions("").size(), before) << "and the scheduler-wide one with it";
+}
+
+TEST_F(CupsEventsTest, ARestartedSchedulerIsSubscribedToAgain) {
+    const auto made = makeForm();
+    Form1& form = *made;
+    refresh(form);
+    ASSERT_EQ(counted.watches, 1);
+
+    scheduler->stop();
+    refresh(form);
+    EXPECT_EQ(ui(form).Text1->text(), QStringLiteral("Cannot open printer Events, Error: %1")
+                                          .arg(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE));
+    scheduler->start();
+    refresh(form);
+    EXPECT_EQ(ui(form).Text1->text(), kCheckSucceeded);
+    EXPECT_TRUE(printer(form).contains(QStringLiteral("Nom de l imprimante = Events")));
+    EXPECT_EQ(jobs(form), QStringLiteral("Pas de travail(s) impression!"));
+    EXPECT_EQ(counted.watches, 2);
+    EXPECT_EQ(subscriptions("Events").size(), 1u) << "the old one cancelled, a new one made";
+
+    // The new subscription brings the next change.
+    const int id = scheduler->queueJob("Events", "after\n");
+    refresh(form);
+    EXPECT_EQ(jobs(form), blocksFor({id}));
+    command({"cancel", "Events-" + std::to_string(id)});
+}
+
+TEST_F(CupsEventsTest, ALeaseThatRanOutIsTakenAgain) {
+    // A subscription that lives two seconds unless renewed in time.
+    CupsSpooler shortLease(2);
+    fakes::CountingSpooler countedShort(shortLease);
+    Form1 form(profile, countedShort, tray, opener, calls);
+    settle();
+    refresh(form);
+    ASSERT_EQ(subscriptions("Events").size(), 1u);
+    // No refresh meanwhile: the scheduler lets it go.
+    EXPECT_TRUE(vorlane::testing::waitUntil([&] { return subscriptions("Events").empty(); },
+                                            std::chrono::seconds(30)));
+    const int before = countedShort.printerReads;
+    refresh(form);
+    EXPECT_EQ(countedShort.watches, 2);
+    EXPECT_EQ(countedShort.printerReads, before + 1) << "read again: its events were lost";
+    const int id = scheduler->queueJob("Events", "later\n");
+    refresh(form);
+    EXPECT_EQ(jobs(form), blocksFor({id}));
+    command({"cancel", "Events-" + std::to_string(id)});
+}
+
+} // namespace
+} // namespace vorlane::spoolet
