@@ -22,6 +22,7 @@ using namespace std::chrono_literals;
 using namespace vorlane::testing;
 using vorlane::sendora::testing::answersPing;
 using vorlane::sendora::testing::askToClose;
+using vorlane::sendora::testing::primarySelection;
 
 class SendoraProgram : public ::testing::Test {
 protected:
@@ -206,6 +207,48 @@ TEST_F(SendoraProgram, ClosingDuringAHandOverWaitsUntilTheMessageIsWhole) {
         QStringLiteral("message-%1.eml").arg(QString::fromLatin1(linesOf(started).value(0)))));
     ASSERT_TRUE(message.open(QIODevice::ReadOnly));
     EXPECT_TRUE(message.readAll().contains("\n\nBonjour\nFin")) << "the message was cut";
+}
+
+// Where a message box's text lies in its screenshot: the near-black pixels
+// above its buttons (the stop icon is red and white).
+QRect textArea(const QImage& shot) {
+    QRect area;
+    for (int y = 0; y < shot.height() * 2 / 3; ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (qGray(shot.pixel(x, y)) < 80 && qRed(shot.pixel(x, y)) < 80)
+                area |= QRect(x, y, 1, 1);
+    return area;
+}
+
+TEST_F(SendoraProgram, AMissingSendmailIsNamedOnTheErrorBoxsSecondLine) {
+    const auto program = start(root.filePath(QStringLiteral("no-such-sendmail")));
+    const auto window = waitForWindow(x.display(), kTitle);
+    ASSERT_TRUE(window) << "the mail window never appeared";
+    typeMessage(*window);
+    const auto box = waitForWindow(x.display(), "^Erreur !$", 30s);
+    ASSERT_TRUE(box) << "no error box";
+    const std::string png = artifactPath("sendora-error-no-sendmail.png");
+    ASSERT_TRUE(grabWindow(x.display(), *box, png));
+    const QRect text = textArea(QImage(QString::fromStdString(png)));
+    ASSERT_FALSE(text.isEmpty()) << "no text in the box";
+
+    // Select the box's whole text with the mouse and read it back.
+    const std::string id = std::to_string(*box);
+    xdotool(
+        {"mousemove", "--window", id, std::to_string(text.left()), std::to_string(text.top() + 3)});
+    xdotool({"mousedown", "1"});
+    xdotool({"mousemove", "--window", id, std::to_string(text.right() + 4),
+             std::to_string(text.bottom())});
+    xdotool({"mouseup", "1"});
+    settle(*box);
+    const auto selected = primarySelection(x.display(), 10s);
+    ASSERT_TRUE(selected) << "the box's text could not be selected";
+    EXPECT_EQ(*selected,
+              QString::fromUtf16(u"Une erreur est survenue lors de l'envoit du message !\n"
+                                 u"Aucun programme d'envoi de courrier (sendmail) n'est "
+                                 u"install\u00e9.")
+                  .toStdString());
+    EXPECT_TRUE(program->running());
 }
 
 // The ways the sendmail interface can fail. Each stand-in fails until the

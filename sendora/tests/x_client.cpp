@@ -1,6 +1,7 @@
-// _NET_WM_PING and WM_DELETE_WINDOW sent through Xlib.
+// _NET_WM_PING, WM_DELETE_WINDOW and the PRIMARY selection through Xlib.
 #include "sendora/tests/x_client.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <memory>
 #include <poll.h>
@@ -56,6 +57,47 @@ bool answersPing(const std::string& display, unsigned long window,
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
+        pollfd fd{ConnectionNumber(x.get()), POLLIN, 0};
+        ::poll(&fd, 1, static_cast<int>(left.count()));
+    }
+}
+
+std::optional<std::string> primarySelection(const std::string& display,
+                                            std::chrono::milliseconds timeout) {
+    const DisplayPtr x(XOpenDisplay(display.c_str()));
+    if (!x)
+        return std::nullopt;
+    const Window requestor =
+        XCreateSimpleWindow(x.get(), DefaultRootWindow(x.get()), 0, 0, 1, 1, 0, 0, 0);
+    const Atom utf8 = XInternAtom(x.get(), "UTF8_STRING", False);
+    const Atom into = XInternAtom(x.get(), "VORLANE_SELECTION", False);
+    XConvertSelection(x.get(), XA_PRIMARY, utf8, into, requestor, CurrentTime);
+    XFlush(x.get());
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+        while (XPending(x.get()) > 0) {
+            XEvent event;
+            XNextEvent(x.get(), &event);
+            if (event.type != SelectionNotify)
+                continue;
+            if (event.xselection.property == None)
+                return std::nullopt;
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(x.get(), requestor, into, 0, 1 << 20, True, AnyPropertyType,
+                                   &type, &format, &count, &after, &data) != Success ||
+                !data)
+                return std::nullopt;
+            std::string text(reinterpret_cast<const char*>(data), count);
+            XFree(data);
+            return text;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return std::nullopt;
         pollfd fd{ConnectionNumber(x.get()), POLLIN, 0};
         ::poll(&fd, 1, static_cast<int>(left.count()));
     }
