@@ -2,14 +2,13 @@
 #include "common/graphical_session.h"
 
 #include <X11/Xlib.h>
-#include <wayland-client.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
+#include <wayland-client.h>
 
 namespace vorlane {
 namespace {
@@ -35,10 +34,16 @@ bool waylandAnswers() {
     return true;
 }
 
-bool xAnswers() {
-    if (environment("DISPLAY").empty())
+// The X display Qt's xcb platform opens: "-display" among the arguments,
+// else DISPLAY.
+bool xAnswers(int argc, char** argv) {
+    std::string name = environment("DISPLAY");
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "-display") == 0)
+            name = argv[i + 1];
+    if (name.empty())
         return false;
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = XOpenDisplay(name.c_str());
     if (!display)
         return false;
     XCloseDisplay(display);
@@ -76,7 +81,7 @@ int checkGraphicalSession(const char* program, int argc, char** argv) {
             if (waylandAnswers())
                 return 0;
         } else if (platform == "xcb") {
-            if (xAnswers())
+            if (xAnswers(argc, argv))
                 return 0;
         } else {
             return 0; // offscreen, vnc, eglfs...: nothing to reach here

@@ -12,7 +12,8 @@ inline constexpr int kNoGraphicalSession = 1;
 // line on standard error, naming the program, and returns kNoGraphicalSession.
 // The platform is Qt's: "-platform" among the arguments, else
 // QT_QPA_PLATFORM, else Wayland (WAYLAND_DISPLAY, or a Wayland session's
-// default socket) or X11 (DISPLAY), whichever answers.
+// default socket) or X11 ("-display" among the arguments, else DISPLAY),
+// whichever answers.
 int checkGraphicalSession(const char* program, int argc, char** argv);
 
 } // namespace vorlane

@@ -68,3 +68,18 @@ TEST(NoDisplay, OffscreenNeedsNoSession) {
         std::filesystem::remove_all(scratch);
     }
 }
+
+TEST(NoDisplay, DisplayNamedOnTheCommandLineIsUsed) {
+    // Qt's own -display option stands for DISPLAY.
+    XvfbServer x;
+    char scratch[] = "/tmp/vorlane-no-display-XXXXXX";
+    ASSERT_NE(mkdtemp(scratch), nullptr);
+    ChildProcess child(
+        ProcessOptions({binFolder() + "/sendora", "-display", x.display()},
+                       {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=xcb",
+                        std::string("XDG_RUNTIME_DIR=") + scratch,
+                        std::string("VORLANE_ROOT=") + scratch, std::string("HOME=") + scratch}));
+    EXPECT_TRUE(waitForWindowClass(x.display(), "sendora")) << "no window on " << x.display();
+    child.stop();
+    std::filesystem::remove_all(scratch);
+}
