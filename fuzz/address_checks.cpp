@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace vorlane::sendora;
+
 void broken(const char* property, const QString& text) {
     std::fprintf(stderr, "broken property: %s\ninput: %s\n", property, text.toUtf8().constData());
     std::abort();
@@ -52,23 +54,23 @@ void checkAddress(const QString& address) {
 void checkList(const QString& recipients) {
     bool everyPiece = true;
     for (const QString& piece : recipients.split(QLatin1Char(';')))
-        everyPiece = everyPiece && VerifieEmail(sendora::trimBlanks(piece));
+        everyPiece = everyPiece && VerifieEmail(trimBlanks(piece));
     const bool accepted = VerifieListeDestinataires(recipients);
     if (accepted && !everyPiece)
         broken("list accepted with a refused piece", recipients);
     // The window hands the list over trimmed; then the two must agree.
-    if (recipients == sendora::trimBlanks(recipients) && accepted != everyPiece)
+    if (recipients == trimBlanks(recipients) && accepted != everyPiece)
         broken("trimmed list refused although every piece passes", recipients);
 }
 
 void checkHandOver(const QString& recipients) {
-    const sendora::MailFields fields = sendora::trimFields(
+    const MailFields fields = trimFields(
         {QString(), recipients, QStringLiteral("Objet"), QStringLiteral("Corps"), QString()});
-    if (sendora::firstFailingCheck(fields))
+    if (firstFailingCheck(fields))
         return;
     // Nothing here is a failure the window reports; an address list that
     // survives must be clean enough for sendmail's arguments and To.
-    const auto addresses = sendora::transportAddresses(fields.recipients);
+    const auto addresses = transportAddresses(fields.recipients);
     if (!addresses)
         return;
     if (addresses->isEmpty())
@@ -86,18 +88,18 @@ void checkHandOver(const QString& recipients) {
 }
 
 void checkSubject(const QString& subject) {
-    const QString line = sendora::singleLineSubject(subject);
+    const QString line = singleLineSubject(subject);
     if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n')))
         broken("subject still spans several lines", subject);
 }
 
 void checkAll(const QString& text) {
     checkAddress(text);
-    checkAddress(sendora::trimBlanks(text));
+    checkAddress(trimBlanks(text));
     for (const QString& piece : text.split(QLatin1Char(';')))
         checkAddress(piece);
     checkList(text);
-    checkList(sendora::trimBlanks(text));
+    checkList(trimBlanks(text));
     checkHandOver(text);
     checkSubject(text);
     (void)ChercheEspace(text);
