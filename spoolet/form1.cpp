@@ -4,6 +4,7 @@
 #include "common/program_icon.h"
 #include "common/twips.h"
 #include "spoolet/form2.h"
+#include "spoolet/keyboard_menu.h"
 #include "spoolet/profile_rules.h"
 #include "spoolet/status_texts.h"
 
@@ -95,6 +96,12 @@ Form1::Form1(ProfileStore& profile, Spooler& spooler, TrayIcon& tray, UrlOpener&
     setTabOrder(Text3, Text2);
     setTabOrder(Text2, Text1);
 
+    // What a screen reader says for the controls that have no label.
+    List1->setAccessibleName(QStringLiteral("Imprimantes"));
+    Text1->setAccessibleName(QStringLiteral("Résultat de la vérification"));
+    Text2->setAccessibleName(QStringLiteral("État de l'imprimante"));
+    Text3->setAccessibleName(QStringLiteral("Travaux d'impression"));
+
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
 
@@ -105,6 +112,7 @@ Form1::Form1(ProfileStore& profile, Spooler& spooler, TrayIcon& tray, UrlOpener&
         menu.addAction(QStringLiteral("À propos de Spoolet…"), this, &Form1::showAbout);
         menu.exec(List1->viewport()->mapToGlobal(at));
     });
+    openContextMenuOnShiftF10(List1);
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
     tray_.onActivated([this](TrayIcon::Activation activation) { Form_MouseMove(activation); });
     tray_.onAvailabilityChanged([this](bool available) { trayAvailabilityChanged(available); });

@@ -19,6 +19,10 @@ public:
 
     static const QString kWebAddress;
 
+protected:
+    // Escape closes the window.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QLabel* Label5;
     QLabel* Label4;
