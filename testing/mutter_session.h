@@ -41,6 +41,9 @@ public:
     bool running() { return mutter_->running(); }
     std::string waylandSocket() const { return folder_.runtime() + "/wayland-vorlane"; }
     const SessionBus& bus() const { return *bus_; }
+    // The X display mutter's nested window is on: a grab of its root shows
+    // what mutter's monitor shows.
+    const std::string& xDisplay() const { return xvfb_->display(); }
 
     // What a client needs: WAYLAND_DISPLAY (absolute), its own XDG_RUNTIME_DIR,
     // the session bus mutter is on, and no X display.

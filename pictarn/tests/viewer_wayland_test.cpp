@@ -1,6 +1,7 @@
 // The real viewer native on Wayland, under a headless sway: full-screen over the
 // whole output, the picture fitted and centred, sharp on a scaled output.
 #include "common/twips.h"
+#include "testing/mutter_session.h"
 #include "testing/sway_session.h"
 #include "testing/x_display.h"
 
@@ -116,6 +117,75 @@ TEST_P(ViewerOnSway, CoversTheWholeOutputWithThePictureFittedAndCentred) {
                     !((x - x0) % 2 ? isBlue(shot.pixelColor(x, y)) : isRed(shot.pixelColor(x, y)));
         EXPECT_EQ(blurred, 0);
     }
+    viewer.stop();
+}
+
+TEST(ViewerOnMutter, ScaleTwoLaysOutFromTheWindowAndKeepsPicturesSharp) {
+    if (const auto why = MutterSession::missing())
+        GTEST_SKIP() << *why;
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QImage picture(201, 101, QImage::Format_RGB32);
+    for (int x = 0; x < picture.width(); ++x)
+        for (int y = 0; y < picture.height(); ++y)
+            picture.setPixel(x, y, x % 2 ? qRgb(0, 0, 255) : qRgb(255, 0, 0));
+    const QString path = root.path() + "/photo.png";
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    QFile request(root.path() + "/photo.txt");
+    ASSERT_TRUE(request.open(QIODevice::WriteOnly));
+    request.write(QFile::encodeName(path));
+    request.close();
+
+    // A 2560 x 1600 monitor at scale 2: 1280 x 800 device-independent pixels.
+    MutterSession mutter("2560x1600@60", "2560x1600x24");
+    ASSERT_TRUE(mutter.apply("2560x1600@60.000", 2));
+    std::vector<std::string> env = mutter.clientEnv();
+    env.insert(env.end(), {"QT_QPA_PLATFORM=wayland", "VORLANE_ROOT=" + root.path().toStdString(),
+                           "HOME=" + root.path().toStdString()});
+    ProcessOptions options({binFolder() + "/pictarn"}, env);
+    options.unsetEnv = {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING"};
+    options.stderrPath = artifactPath("pictarn-mutter.log");
+    ChildProcess viewer(options);
+
+    const int w = 1280, h = 800;
+    const QRect logical = vorlane::twipsRect(2760, 840, w * 15.0 - 2900, h * 15.0 - 1000);
+    const QRect area(logical.x() * 2, logical.y() * 2, logical.width() * 2, logical.height() * 2);
+    const std::string png = artifactPath("pictarn-mutter.png");
+    QImage shot;
+    const bool drawn = waitUntil(
+        [&] {
+            if (!grabWindow(mutter.xDisplay(), 0, png))
+                return false;
+            shot = QImage(QString::fromStdString(png));
+            return !shot.isNull() && isPicture(shot.pixelColor(area.center()));
+        },
+        std::chrono::seconds(30));
+    ASSERT_TRUE(drawn) << "no picture in the middle of the area on " << png;
+
+    // One picture pixel per screen pixel, centred in the area laid out from
+    // the window's own size.
+    const auto [x0, x1] = extent(shot, false, area.center().y());
+    const auto [y0, y1] = extent(shot, true, area.center().x());
+    EXPECT_EQ(x1 + 1 - x0, 201);
+    EXPECT_EQ(y1 + 1 - y0, 101);
+    EXPECT_NEAR(x0, area.x() + (area.width() - 201) / 2.0, 1.5);
+    EXPECT_NEAR(y0, area.y() + (area.height() - 101) / 2.0, 1.5);
+    int blurred = 0;
+    for (int y = y0; y <= y1; y += 5)
+        for (int x = x0; x <= x1; ++x)
+            blurred +=
+                !((x - x0) % 2 ? isBlue(shot.pixelColor(x, y)) : isRed(shot.pixelColor(x, y)));
+    EXPECT_EQ(blurred, 0);
+    // "Fermer" on screen at the window's right end: its letters are there.
+    const QRect close(
+        (vorlane::twipsToPixels(120) + vorlane::twipsToPixels(w * 15.0 - 200 - 1300)) * 2,
+        vorlane::twipsToPixels(240) * 2, vorlane::twipsToPixels(1215) * 2,
+        vorlane::twipsToPixels(375) * 2);
+    int dark = 0;
+    for (int y = close.top(); y <= close.bottom(); ++y)
+        for (int x = close.left(); x <= close.right(); ++x)
+            dark += shot.pixelColor(x, y).lightness() < 100;
+    EXPECT_GT(dark, 40) << "no \"Fermer\" at the top right";
     viewer.stop();
 }
 
