@@ -58,8 +58,10 @@ Frm000::Frm000(MessageBox& messageBox, FileDialog& fileDialog, MailTransport& tr
 }
 
 Frm000::~Frm000() {
-    if (sending_)
+    if (sending_) {
         send_.waitForFinished();
+        QGuiApplication::restoreOverrideCursor();
+    }
 }
 
 void Frm000::buildControls() {
