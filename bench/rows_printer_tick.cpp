@@ -1,14 +1,21 @@
-// Printer tick: one CheckPrinter against a private cupsd whose disabled
-// default queue holds many jobs, against lpstat listing the same queue.
+// Printer tick and printer watch, on a private cupsd whose disabled default
+// queue holds many jobs: one CheckPrinter against lpstat listing the same
+// queue, and the scheduler's CPU time while spoolet's monitor watches it
+// against the same time of lpstat every 500 ms.
 #include "bench/measure.h"
 #include "bench/rows.h"
 #include "spoolet/check_printer.h"
 #include "spoolet/cups_spooler.h"
+#include "spoolet/printer_watch.h"
 #include "testing/cups_scheduler.h"
 
+#include <chrono>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
+#include <thread>
+#include <unistd.h>
 
 namespace vorlane::bench {
 namespace {
@@ -32,6 +39,41 @@ void queueJobs(const testing::CupsScheduler& cups, const std::string& queue, int
         }
         done += int(batch.size());
     }
+}
+
+// The CPU time a process has used so far, from /proc/<pid>/stat.
+double cpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The command name may hold blanks: the fields are counted after its ")".
+    const auto close = text.rfind(')');
+    if (close == std::string::npos)
+        throw std::runtime_error("cannot read the scheduler's CPU time");
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            utime = std::stoll(field);
+        if (i == 15)
+            stime = std::stoll(field);
+    }
+    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+// The scheduler's CPU time while `tick` runs every 500 ms for `window`.
+template <class Tick>
+double schedulerCpuWhile(pid_t scheduler, std::chrono::milliseconds window, Tick tick) {
+    using Clock = std::chrono::steady_clock;
+    constexpr std::chrono::milliseconds kPeriod{500};
+    const double before = cpuSeconds(scheduler);
+    const auto start = Clock::now();
+    for (auto due = start; due < start + window; due += kPeriod) {
+        std::this_thread::sleep_until(due);
+        tick();
+    }
+    std::this_thread::sleep_until(start + window);
+    return cpuSeconds(scheduler) - before;
 }
 
 } // namespace
@@ -81,7 +123,33 @@ std::vector<Row> printerTickRows(const Options& options) {
         row.note = "CheckPrinter did not list every job";
     else if (lpstat.exitCode != 0)
         row.note = "lpstat failed";
-    return {row};
+
+    // The monitor as the window runs it, from its first read on, against the
+    // same ticks of lpstat; the scheduler's CPU time is what both cost it.
+    Row watchRow("printer watch", "ms CPU", 0.1);
+    const auto window = options.quick ? std::chrono::milliseconds(1000) : std::chrono::seconds(10);
+    vorlane::spoolet::CupsSpooler watched;
+    vorlane::spoolet::PrinterWatch watch(watched);
+    const auto first = watch.refresh();
+    bool quiet = first && first->JobStr.count(QStringLiteral("Job ID")) == jobs;
+    const double oursCpu = schedulerCpuWhile(cups.pid(), window, [&] {
+        // Nothing changes in the queue: no refresh may read it again.
+        quiet = !watch.refresh() && quiet;
+    });
+    watch.stop();
+    bool peerOk = true;
+    const double peerCpu =
+        schedulerCpuWhile(cups.pid(), window, [&] { peerOk = peer().exitCode == 0 && peerOk; });
+    watchRow.ours = oursCpu * 1000;
+    watchRow.peer = peerCpu * 1000;
+    watchRow.measured = quiet && peerOk;
+    watchRow.note = std::to_string(window.count() / 1000.0).substr(0, 4) + " s, " +
+                    std::to_string(jobs) + " held jobs, after the monitor's first read";
+    if (!quiet)
+        watchRow.note = "the monitor read an unchanged queue again";
+    else if (!peerOk)
+        watchRow.note = "lpstat failed";
+    return {row, watchRow};
 }
 
 } // namespace vorlane::bench

@@ -178,6 +178,10 @@ bool CupsScheduler::running() {
     return process_ && process_->running();
 }
 
+pid_t CupsScheduler::pid() const {
+    return process_ ? process_->pid() : 0;
+}
+
 void CupsScheduler::freeze() {
     if (process_)
         kill(process_->pid(), SIGSTOP);

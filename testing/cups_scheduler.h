@@ -48,6 +48,8 @@ public:
     std::vector<int> jobIds(const std::string& queue) const;
 
     bool running();
+    // The scheduler's process id (0 when it is not running), to read its CPU time.
+    pid_t pid() const;
     // SIGSTOP and SIGCONT: a frozen scheduler still takes connections on its
     // socket but answers nothing, as a hung one does.
     void freeze();
