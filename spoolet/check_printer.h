@@ -4,6 +4,8 @@
 #include "spoolet/spooler.h"
 
 #include <QString>
+#include <cstdint>
+#include <optional>
 
 namespace vorlane::spoolet {
 
@@ -15,8 +17,10 @@ inline const QString kCheckSucceeded = QStringLiteral("Etat de l'imprimante");
 // is the one-line outcome for Text1.
 QString CheckPrinter(Spooler& spooler, QString& PrinterStr, QString& JobStr);
 
-// The same check for a default printer the caller has just asked for.
+// The same check for a default printer the caller has just asked for. When
+// `status` is given, it receives the printer's status flags once its record
+// is read, and is left alone otherwise.
 QString CheckPrinter(Spooler& spooler, const DefaultPrinter& current, QString& PrinterStr,
-                     QString& JobStr);
+                     QString& JobStr, std::optional<std::uint32_t>* status = nullptr);
 
 } // namespace vorlane::spoolet

@@ -199,6 +199,8 @@ void Form1::Timer1_Timer() {
             refreshOut_ = false;
             if (texts)
                 showTexts(*texts);
+            if (texts && texts->printer)
+                tellWhenStopped(*texts->printer);
             emit refreshed();
         };
     });
@@ -234,6 +236,15 @@ void Form1::trayAvailabilityChanged(bool available) {
     // The tray went away: the window is the only way left to the program.
     if (!available)
         show();
+}
+
+void Form1::tellWhenStopped(const PrinterCondition& now) {
+    // Without a tray there is nothing to speak through: the window shows it.
+    if (stopNotice(lastRead_, now) && trayAvailable_) {
+        const Notice notice = stopNoticeTexts(now);
+        tray_.showMessage(notice.title, notice.text);
+    }
+    lastRead_ = now;
 }
 
 void Form1::Form_MouseMove(TrayIcon::Activation activation) {

@@ -66,6 +66,8 @@ private:
 
     void showTexts(const CheckTexts& texts);
     void trayAvailabilityChanged(bool available);
+    // One notification when the default printer goes from working to stopped.
+    void tellWhenStopped(const PrinterCondition& now);
 
     ProfileStore& profile_;
     TrayIcon& tray_;
@@ -75,6 +77,8 @@ private:
     PrinterWatch watch_;
     bool refreshOut_ = false;
     bool trayAvailable_ = true;
+    // The printer as the last check that read it found it.
+    std::optional<PrinterCondition> lastRead_;
     // What Text2 and Text3 show, as they were given.
     QString shown2_;
     QString shown3_;

@@ -23,7 +23,10 @@ std::optional<CheckTexts> PrinterWatch::refresh() {
     if (!read)
         return std::nullopt;
     CheckTexts texts;
-    texts.result = CheckPrinter(spooler_, current, texts.PrinterStr, texts.JobStr);
+    std::optional<std::uint32_t> status;
+    texts.result = CheckPrinter(spooler_, current, texts.PrinterStr, texts.JobStr, &status);
+    if (status && current.name)
+        texts.printer = PrinterCondition{*current.name, *status};
     shown_ = current;
     lastSucceeded_ = texts.result == kCheckSucceeded;
     return texts;

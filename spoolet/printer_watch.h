@@ -3,17 +3,20 @@
 #pragma once
 
 #include "spoolet/spooler.h"
+#include "spoolet/stop_notice.h"
 
 #include <QString>
 #include <optional>
 
 namespace vorlane::spoolet {
 
-// The three texts of one check: Text1, Text2 and Text3.
+// The three texts of one check (Text1, Text2 and Text3), and the printer's
+// condition when the check read its record.
 struct CheckTexts {
     QString result;
     QString PrinterStr;
     QString JobStr;
+    std::optional<PrinterCondition> printer;
 };
 
 class PrinterWatch {

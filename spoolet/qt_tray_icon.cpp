@@ -71,4 +71,8 @@ void QtTrayIcon::addMenuEntry(const QString& text, std::function<void()> chosen)
         icon_.setContextMenu(nullptr);
 }
 
+void QtTrayIcon::showMessage(const QString& title, const QString& text) {
+    icon_.showMessage(title, text, QSystemTrayIcon::Warning);
+}
+
 } // namespace vorlane::spoolet

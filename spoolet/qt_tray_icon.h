@@ -21,6 +21,7 @@ public:
     // that embeds the icon (XEmbed) would pop it up on the right press, over
     // the window that the press shows.
     void addMenuEntry(const QString& text, std::function<void()> chosen) override;
+    void showMessage(const QString& title, const QString& text) override;
 
 private:
     QSystemTrayIcon icon_;

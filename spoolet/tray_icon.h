@@ -24,6 +24,9 @@ public:
     // An entry of the icon's own menu. Trays that draw the menu themselves
     // (the D-Bus ones) offer it; trays that only report the press do not.
     virtual void addMenuEntry(const QString& text, std::function<void()> chosen) = 0;
+    // A desktop notification from the icon (the desktop's notification
+    // service where it has one).
+    virtual void showMessage(const QString& title, const QString& text) = 0;
 };
 
 } // namespace vorlane::spoolet

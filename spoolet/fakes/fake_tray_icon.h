@@ -43,6 +43,9 @@ public:
             }
         return false;
     }
+    void showMessage(const QString& title, const QString& text) override {
+        messages.push_back({title, text});
+    }
     void activate(Activation a) {
         if (handler)
             handler(a);
@@ -61,6 +64,11 @@ public:
         std::function<void()> chosen;
     };
     std::vector<MenuEntry> menu;
+    struct Message {
+        QString title;
+        QString text;
+    };
+    std::vector<Message> messages;
 };
 
 } // namespace vorlane::spoolet::fakes

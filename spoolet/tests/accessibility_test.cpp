@@ -1,15 +1,10 @@
 // The windows for keyboard and screen-reader users: accessible names and
 // states, the keys that open and close the menus and the about window, the
 // about window's contrast and focus.
-#include "spoolet/fakes/fake_profile_store.h"
-#include "spoolet/fakes/fake_spooler.h"
-#include "spoolet/fakes/fake_tray_icon.h"
-#include "spoolet/fakes/fake_url_opener.h"
-#include "spoolet/fakes/manual_call_queue.h"
-#include "spoolet/form1.h"
 #include "spoolet/form2.h"
 #include "spoolet/readable_colour.h"
 #include "spoolet/tests/controls.h"
+#include "spoolet/tests/form1_fixture.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -24,17 +19,8 @@
 namespace vorlane::spoolet {
 namespace {
 
-class AccessibilityTest : public ::testing::Test {
+class AccessibilityTest : public Form1Fixture {
 protected:
-    AccessibilityTest() {
-        profile.addPrinter(QStringLiteral("A"), QStringLiteral("drvA,portA,15,45"));
-        profile.addPrinter(QStringLiteral("B"), QStringLiteral("driver,port,15,45"));
-    }
-
-    std::unique_ptr<Form1> make() {
-        return std::make_unique<Form1>(profile, spooler, tray, opener, calls);
-    }
-
     // The menus that come up while `act` runs (a menu runs its own loop: each
     // is read and closed once it is up).
     QStringList menuRaisedBy(const std::function<void()>& act) {
@@ -54,12 +40,6 @@ protected:
         QTest::qWait(100); // a menu opened later than the act would still be seen
         return entries;
     }
-
-    fakes::FakeProfileStore profile;
-    fakes::FakeSpooler spooler;
-    fakes::FakeTrayIcon tray;
-    fakes::FakeUrlOpener opener;
-    fakes::ManualCallQueue calls;
 };
 
 TEST_F(AccessibilityTest, EveryControlOfTheMonitorHasAFrenchNameAndTheBoxesAreReadOnly) {

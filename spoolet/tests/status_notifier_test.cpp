@@ -1,6 +1,7 @@
 // spoolet on a D-Bus tray: a private session bus with a StatusNotifierWatcher,
 // the item driven through gdbus as hosts drive it, under Xvfb with a private cupsd.
 #include "spoolet/tests/desktop_run.h"
+#include "testing/notification_server.h"
 #include "testing/session_bus.h"
 #include "testing/status_notifier_watcher.h"
 
@@ -85,6 +86,41 @@ TEST(SpooletStatusNotifier, AWatcherThatComesAfterTheStartLeavesTheWindowReachab
     EXPECT_TRUE(becomes(x.display(), *form, true))
         << "the window stays where the user can reach it";
     EXPECT_TRUE(spoolet.running());
+}
+
+TEST(SpooletStatusNotifier, TheDefaultPrinterStoppingIsToldOnceThroughTheNotificationService) {
+    if (!installed())
+        GTEST_SKIP() << "cupsd, dbus-daemon, status-notifier-watcher or gdbus is missing";
+    CupsScheduler cups;
+    cups.addQueue("Alpha");
+    XvfbServer x;
+    SessionBus bus;
+    StatusNotifierWatcher watcher(bus);
+    NotificationServer notifications(bus);
+
+    ProcessOptions options = spooletOptions(cups, x.displayEnv(), "spoolet-notify.log");
+    options.setEnv.push_back(bus.addressEnv());
+    ChildProcess spoolet(options);
+    const auto item = watcher.waitForItem();
+    ASSERT_TRUE(item);
+
+    // The user picks the printer: the monitor starts on a working printer.
+    ASSERT_TRUE(watcher.clickMenuEntry(*item, "Afficher"));
+    const auto form = waitForWindow(x.display(), kCaption, 10s);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(clickAt(x.display(), *form, 20, 6));
+    ASSERT_TRUE(waitUntil([&] { return cups.defaultDestination() == "Alpha"; }, 10s));
+    std::this_thread::sleep_for(1500ms); // several refreshes
+    EXPECT_TRUE(notifications.received().empty()) << "nothing while the printer works";
+
+    cups.disable("Alpha");
+    ASSERT_TRUE(notifications.waitForCount(1, 20s)) << "no notification for the stop";
+    const Notification told = notifications.received().front();
+    EXPECT_EQ(told.summary, "Alpha");
+    EXPECT_EQ(told.body, "Printer Status = Pause");
+
+    std::this_thread::sleep_for(2s); // the printer stays stopped over several refreshes
+    EXPECT_EQ(notifications.received().size(), 1u) << "told once per stop";
 }
 
 } // namespace
