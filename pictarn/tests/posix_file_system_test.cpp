@@ -3,11 +3,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <barrier>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
@@ -39,6 +41,11 @@ QByteArray bytes(const QString& path) {
 
 TEST(PosixFileSystem, ListsVisibleFilesAndFoldersOnly) {
     QTemporaryDir dir;
+    // QTemporaryDir cannot remove the name that is not UTF-8.
+    const auto removed = qScopeGuard([&] {
+        std::error_code ignored;
+        std::filesystem::remove_all(QFile::encodeName(dir.path()).toStdString(), ignored);
+    });
     const QString d = dir.path();
     write(d + "/a.jpg", "a");
     write(d + "/.cache.jpg", "h");

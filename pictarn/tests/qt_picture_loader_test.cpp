@@ -21,6 +21,7 @@ bool near(const QColor& a, const QColor& b) {
 
 class QtPictureLoaderTest : public ::testing::Test {
 protected:
+    void TearDown() override { removeByBytes(dir); }
     QString path(const char* name) const { return dir.path() + "/" + name; }
     std::optional<LoadedPicture> load(const QString& p, QSize bound) {
         return loader.load(QFile::encodeName(p), bound);

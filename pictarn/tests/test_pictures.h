@@ -10,6 +10,8 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QString>
+#include <QTemporaryDir>
+#include <filesystem>
 
 namespace vorlane::pictarn::testing {
 
@@ -32,6 +34,13 @@ inline QImage halves(int width, int height, const QColor& left, const QColor& ri
     QImage image = filled(width, height, left);
     QPainter(&image).fillRect(width / 2, 0, width - width / 2, height, right);
     return image;
+}
+
+// Removes the folder by the bytes of its entries' names: QTemporaryDir
+// decodes them and cannot remove a file whose name is not UTF-8.
+inline void removeByBytes(const QTemporaryDir& dir) {
+    std::error_code ignored;
+    std::filesystem::remove_all(QFile::encodeName(dir.path()).toStdString(), ignored);
 }
 
 inline bool writeBytes(const QString& path, const QByteArray& bytes) {

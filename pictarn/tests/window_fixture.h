@@ -20,6 +20,7 @@ protected:
         // A drive without a medium.
         files.addedDrives.push_back({QStringLiteral("x:"), QByteArray("/nonexistent-drive")});
     }
+    void TearDown() override { removeByBytes(rootDir); }
 
     // The root folder as the programs name it: with its trailing "/".
     QString root() const { return rootDir.path() + "/"; }
