@@ -1,14 +1,13 @@
 // Private X servers on free display numbers, and xdotool/grab helpers.
 #include "testing/x_display.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
-
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <poll.h>
 #include <sstream>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace vorlane::testing {
 namespace {
@@ -131,9 +130,9 @@ std::optional<WindowGeometry> windowGeometry(const std::string& display, unsigne
 }
 
 bool grabWindow(const std::string& display, unsigned long window, const std::string& pngPath) {
-    const auto r = runCommand({toolFolder() + "/vorlane_grab", std::to_string(window), pngPath},
-                              {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb"},
-                              std::chrono::seconds(20));
+    const auto r =
+        runCommand({toolFolder() + "/vorlane_grab", std::to_string(window), pngPath},
+                   {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb"}, std::chrono::seconds(20));
     return r.exitCode == 0;
 }
 

@@ -39,13 +39,14 @@ public:
 
 // The first visible window whose name (title) matches the regular expression,
 // waited for up to the time-out; its X window id.
-std::optional<unsigned long> waitForWindow(const std::string& display, const std::string& namePattern,
-                                           std::chrono::milliseconds timeout = std::chrono::seconds(15));
+std::optional<unsigned long>
+waitForWindow(const std::string& display, const std::string& namePattern,
+              std::chrono::milliseconds timeout = std::chrono::seconds(15));
 
 // Same, by WM_CLASS (a Qt program's class is its executable's name).
-std::optional<unsigned long> waitForWindowClass(const std::string& display,
-                                                const std::string& classPattern,
-                                                std::chrono::milliseconds timeout = std::chrono::seconds(15));
+std::optional<unsigned long>
+waitForWindowClass(const std::string& display, const std::string& classPattern,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(15));
 
 struct WindowGeometry {
     int x = 0, y = 0, width = 0, height = 0;

@@ -10,7 +10,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTranslator>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,7 +31,9 @@ protected:
     QTranslator* translator = nullptr;
 };
 
-QString withoutMnemonic(QString text) { return text.remove(QLatin1Char('&')); }
+QString withoutMnemonic(QString text) {
+    return text.remove(QLatin1Char('&'));
+}
 
 } // namespace
 

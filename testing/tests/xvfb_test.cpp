@@ -2,9 +2,7 @@
 #include "testing/x_display.h"
 
 #include <QImage>
-
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 using namespace vorlane::testing;
