@@ -1,5 +1,6 @@
 // spoolet on a desktop without a tray: under Xvfb with a window manager and
-// no tray host, driven with xdotool, it can always be reached and closed.
+// no tray host, driven with xdotool, it can always be reached and closed; a
+// tray host started later makes it hide after a choice again.
 #include "spoolet/tests/desktop_run.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ bool installed(const char* program) {
 }
 
 TEST(SpooletWithoutTray, TheWindowStaysOnTheScreenAfterAChoiceAndClosingEndsTheProgram) {
-    for (const char* program : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo"})
+    for (const char* program : {"Xvfb", "openbox", "trayer", "xdotool", "xprop", "xwininfo"})
         if (!installed(program))
             GTEST_SKIP() << program << " is missing";
     if (!CupsScheduler::installed())
@@ -72,6 +73,27 @@ TEST(SpooletWithoutTray, TheWindowStaysOnTheScreenAfterAChoiceAndClosingEndsTheP
     EXPECT_TRUE(waitUntil([&] { return cups.defaultDestination() == "Beta"; }, 20s));
     EXPECT_EQ(mapped(x.display(), *form), true);
     EXPECT_TRUE(grabWindow(x.display(), *form, artifactPath("spoolet-no-tray.png")));
+
+    // A tray that comes later: the icon goes into it, and a choice hides the
+    // window again, as with a tray from the start.
+    ProcessOptions trayOptions({"trayer", "--edge", "bottom", "--align", "left", "--widthtype",
+                                "request", "--height", "24"},
+                               {x.displayEnv()});
+    trayOptions.stdoutPath = artifactPath("spoolet-no-tray-trayer.log");
+    trayOptions.stderrPath = trayOptions.stdoutPath;
+    ChildProcess tray(trayOptions);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            // Clicked until the program has noticed the tray: then the window goes.
+            clickIn(x.display(), *form, 20, 6);
+            return mapped(x.display(), *form) == false;
+        },
+        30s))
+        << "a choice still leaves the window shown once a tray is there";
+    EXPECT_TRUE(waitUntil([&] { return cups.defaultDestination() == "Alpha"; }, 20s));
+    tray.stop();
+    // The tray gone, the window comes back by itself.
+    EXPECT_TRUE(becomes(x.display(), *form, true)) << "hidden with no tray left to call it up";
 
     // The close box, as the window manager sends it: the program ends.
     ASSERT_EQ(runCommand({toolFolder() + "/spoolet_close_window", std::to_string(*form)},
