@@ -1,12 +1,11 @@
-// The recording notification service: a GDBus object served from its own main loop thread.
+// The recording notification service, served through DBusService.
 #include "testing/notification_server.h"
 
+#include "testing/dbus_service.h"
+
 #include <condition_variable>
-#include <future>
 #include <gio/gio.h>
 #include <mutex>
-#include <stdexcept>
-#include <thread>
 
 namespace vorlane::testing {
 
@@ -51,136 +50,53 @@ const char* const kIntrospection = R"(<node>
   </interface>
 </node>)";
 
-std::string errorText(const char* what, GError* error) {
-    std::string text = std::string(what) + ": " + (error ? error->message : "unknown error");
-    g_clear_error(&error);
-    return text;
-}
-
 } // namespace
 
 struct NotificationServer::State {
-    std::string address;
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
     std::vector<Notification> received;
     guint32 lastId = 0;
+    std::unique_ptr<DBusService> service;
 
-    GMainContext* context = nullptr;
-    GMainLoop* loop = nullptr;
-    std::thread thread;
-
-    static void onMethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar*,
-                             const gchar* method, GVariant* parameters,
-                             GDBusMethodInvocation* invocation, gpointer data) {
-        auto* state = static_cast<State*>(data);
-        const std::string name = method;
-        if (name == "Notify") {
+    GVariant* onCall(const std::string& method, GVariant* parameters) {
+        if (method == "Notify") {
             const gchar *app = nullptr, *icon = nullptr, *summary = nullptr, *body = nullptr;
             guint32 replaces = 0;
             g_variant_get(parameters, "(&su&s&s&sasa{sv}i)", &app, &replaces, &icon, &summary,
                           &body, nullptr, nullptr, nullptr);
             guint32 id = 0;
             {
-                std::lock_guard lock(state->mutex);
-                state->received.push_back({app, icon, summary, body});
-                id = ++state->lastId;
+                std::lock_guard lock(mutex);
+                received.push_back({app, icon, summary, body});
+                id = ++lastId;
             }
-            state->changed.notify_all();
-            g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", id));
-        } else if (name == "GetCapabilities") {
+            changed.notify_all();
+            return g_variant_new("(u)", id);
+        }
+        if (method == "GetCapabilities") {
             const gchar* capabilities[] = {"body", nullptr};
-            g_dbus_method_invocation_return_value(invocation, g_variant_new("(^as)", capabilities));
-        } else if (name == "GetServerInformation") {
-            g_dbus_method_invocation_return_value(
-                invocation, g_variant_new("(ssss)", "recorder", "vorlane tests", "1", "1.2"));
-        } else {
-            g_dbus_method_invocation_return_value(invocation, nullptr);
+            return g_variant_new("(^as)", capabilities);
         }
-    }
-
-    // The thread's whole life: connect, take the name, serve until quit.
-    void run(std::promise<std::string>& started) {
-        g_main_context_push_thread_default(context);
-        GError* error = nullptr;
-        GDBusConnection* connection = g_dbus_connection_new_for_address_sync(
-            address.c_str(),
-            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, &error);
-        GDBusNodeInfo* node = nullptr;
-        guint registration = 0;
-        std::string failure;
-        if (!connection)
-            failure = errorText("cannot connect to the bus", error);
-        if (failure.empty()) {
-            node = g_dbus_node_info_new_for_xml(kIntrospection, &error);
-            static const GDBusInterfaceVTable vtable = {&State::onMethodCall, nullptr, nullptr, {}};
-            registration =
-                node ? g_dbus_connection_register_object(connection, kPath, node->interfaces[0],
-                                                         &vtable, this, nullptr, &error)
-                     : 0;
-            if (registration == 0)
-                failure = errorText("cannot serve the notification object", error);
-        }
-        if (failure.empty()) {
-            // DBUS_NAME_FLAG_DO_NOT_QUEUE; the answer 1 means the name is ours.
-            GVariant* reply = g_dbus_connection_call_sync(
-                connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                "RequestName", g_variant_new("(su)", kName, 4u), G_VARIANT_TYPE("(u)"),
-                G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &error);
-            guint32 answer = 0;
-            if (reply) {
-                g_variant_get(reply, "(u)", &answer);
-                g_variant_unref(reply);
-            }
-            if (answer != 1)
-                failure = reply ? std::string("the notification service's name is taken")
-                                : errorText("cannot take the name", error);
-        }
-        started.set_value(failure);
-        if (failure.empty())
-            g_main_loop_run(loop);
-        if (registration != 0)
-            g_dbus_connection_unregister_object(connection, registration);
-        if (node)
-            g_dbus_node_info_unref(node);
-        if (connection) {
-            g_dbus_connection_close_sync(connection, nullptr, nullptr);
-            g_object_unref(connection);
-        }
-        g_main_context_pop_thread_default(context);
+        if (method == "GetServerInformation")
+            return g_variant_new("(ssss)", "recorder", "vorlane tests", "1", "1.2");
+        return nullptr;
     }
 };
 
 NotificationServer::NotificationServer(const SessionBus& bus) : state_(std::make_shared<State>()) {
-    state_->address = bus.address();
-    state_->context = g_main_context_new();
-    state_->loop = g_main_loop_new(state_->context, FALSE);
-    std::promise<std::string> started;
-    auto result = started.get_future();
-    state_->thread = std::thread([state = state_.get(), &started] { state->run(started); });
-    const std::string failure = result.get();
-    if (!failure.empty()) {
-        state_->thread.join();
-        g_main_loop_unref(state_->loop);
-        g_main_context_unref(state_->context);
-        throw std::runtime_error(failure);
-    }
+    DBusService::Definition definition;
+    definition.busName = kName;
+    definition.objectPath = kPath;
+    definition.introspection = kIntrospection;
+    definition.onCall = [state = state_.get()](const std::string& method, GVariant* arguments) {
+        return state->onCall(method, arguments);
+    };
+    state_->service = std::make_unique<DBusService>(bus.address(), std::move(definition));
 }
 
 NotificationServer::~NotificationServer() {
-    // Through the loop's own context, so that a quit cannot come before the loop runs.
-    g_main_context_invoke(
-        state_->context,
-        [](gpointer loop) {
-            g_main_loop_quit(static_cast<GMainLoop*>(loop));
-            return gboolean(G_SOURCE_REMOVE);
-        },
-        state_->loop);
-    state_->thread.join();
-    g_main_loop_unref(state_->loop);
-    g_main_context_unref(state_->context);
+    state_->service.reset();
 }
 
 std::vector<Notification> NotificationServer::received() const {
