@@ -6,6 +6,8 @@
 #include "spoolet/tests/controls.h"
 #include "spoolet/tests/cups_fixture.h"
 
+#include <QTest>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -204,6 +206,22 @@ TEST_F(CupsEventsTest, ALeaseThatRanOutIsTakenAgain) {
     refresh(form);
     EXPECT_EQ(jobs(form), blocksFor({id}));
     command({"cancel", "Events-" + std::to_string(id)});
+}
+
+TEST_F(CupsEventsTest, ALeaseIsRenewedWhileTheWatchRuns) {
+    CupsSpooler renewing(3);
+    fakes::CountingSpooler countedRenewing(renewing);
+    Form1 form(profile, countedRenewing, tray, opener, calls);
+    settle();
+    refresh(form);
+    // More than twice the lease, refreshing all along.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(7);
+    while (std::chrono::steady_clock::now() < until) {
+        refresh(form);
+        QTest::qWait(100);
+    }
+    EXPECT_EQ(countedRenewing.watches, 1) << "never lost, never made again";
+    EXPECT_EQ(subscriptions("Events").size(), 1u);
 }
 
 } // namespace
