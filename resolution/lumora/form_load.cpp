@@ -1,7 +1,9 @@
 // lumora's start-up: read the saved size, find it among the modes, apply it, end.
 #include "resolution/lumora/form_load.h"
 
-namespace vorlane::resolution::lumora {
+namespace vorlane::lumora {
+
+using namespace resolution;
 
 RunOutcome Form_Load(Form1& form) {
     if (!form.display().canChangeSize())
@@ -16,4 +18,4 @@ RunOutcome Form_Load(Form1& form) {
     return outcomeOfRun(form, width, height, file);
 }
 
-} // namespace vorlane::resolution::lumora
+} // namespace vorlane::lumora

@@ -4,8 +4,8 @@
 #include "resolution/form1.h"
 #include "resolution/run_outcome.h"
 
-namespace vorlane::resolution::lumora {
+namespace vorlane::lumora {
 
-RunOutcome Form_Load(Form1& form);
+resolution::RunOutcome Form_Load(resolution::Form1& form);
 
-} // namespace vorlane::resolution::lumora
+} // namespace vorlane::lumora

@@ -3,5 +3,5 @@
 #include "resolution/program_main.h"
 
 int main() {
-    return vorlane::resolution::runProgram(vorlane::resolution::lumora::Form_Load);
+    return vorlane::resolution::runProgram(vorlane::lumora::Form_Load);
 }

@@ -1,7 +1,9 @@
 // lumoset's start-up: save the current size for lumora, then read, find and apply the wanted one.
 #include "resolution/lumoset/form_load.h"
 
-namespace vorlane::resolution::lumoset {
+namespace vorlane::lumoset {
+
+using namespace resolution;
 
 std::string valueText(int number) {
     return (number < 0 ? "" : " ") + std::to_string(number);
@@ -41,4 +43,4 @@ RunOutcome Form_Load(Form1& form) {
     return outcomeOfRun(form, width, height, file);
 }
 
-} // namespace vorlane::resolution::lumoset
+} // namespace vorlane::lumoset

@@ -4,11 +4,11 @@
 #include "resolution/form1.h"
 #include "resolution/run_outcome.h"
 
-namespace vorlane::resolution::lumoset {
+namespace vorlane::lumoset {
 
 // A saved value: the number after one blank where its sign would go (" 1024").
 std::string valueText(int number);
 
-RunOutcome Form_Load(Form1& form);
+resolution::RunOutcome Form_Load(resolution::Form1& form);
 
-} // namespace vorlane::resolution::lumoset
+} // namespace vorlane::lumoset

@@ -4,5 +4,5 @@
 #include "resolution/program_main.h"
 
 int main() {
-    return vorlane::resolution::runProgram(vorlane::resolution::lumoset::Form_Load);
+    return vorlane::resolution::runProgram(vorlane::lumoset::Form_Load);
 }

@@ -13,6 +13,8 @@
 
 using namespace vorlane::resolution;
 using vorlane::resolution::testing::FakeDisplay;
+namespace lumora = vorlane::lumora;
+namespace lumoset = vorlane::lumoset;
 namespace fs = std::filesystem;
 
 namespace {
