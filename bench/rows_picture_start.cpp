@@ -18,13 +18,6 @@ constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
 constexpr std::uint32_t kCentre = 0xff00ff; // the picture's plain middle
 
-bool onPath(const char* program) {
-    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
-        if (std::filesystem::exists(std::string(dir) + "/" + program))
-            return true;
-    return false;
-}
-
 } // namespace
 
 Row pictureStartRow(const Options& options) {
@@ -32,7 +25,7 @@ Row pictureStartRow(const Options& options) {
     const int width = options.quick ? 3000 : 6000, height = options.quick ? 2000 : 4000;
     row.note = "peer: feh -F, " + std::to_string(width) + "x" + std::to_string(height) +
                " JPEG, Xvfb " + std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight);
-    if (!onPath("feh")) {
+    if (!testing::findOnPath("feh")) {
         row.measured = false;
         row.note = "feh is not installed (package feh)";
         return row;

@@ -25,24 +25,6 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
     return out;
 }
 
-// The file a bare program name stands for, searched on $PATH as execvp()
-// would; empty when none is executable.
-std::string findOnPath(const std::string& name) {
-    const char* variable = std::getenv("PATH");
-    const std::string path = variable ? variable : "/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin";
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = path.find(':', start);
-        const std::string dir = path.substr(start, end == std::string::npos ? end : end - start);
-        const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-        if (::access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        if (end == std::string::npos)
-            return {};
-        start = end + 1;
-    }
-}
-
 // Closes every descriptor from 3 up except those in keep (sorted). Runs in
 // the child after fork(): system calls only.
 void closeAllBut(const std::vector<int>& keep) {
@@ -71,6 +53,22 @@ void closeAllBut(const std::vector<int>& keep) {
 }
 
 } // namespace
+
+std::string findOnPath(const std::string& name) {
+    const char* variable = std::getenv("PATH");
+    const std::string path = variable ? variable : "/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin";
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = path.find(':', start);
+        const std::string dir = path.substr(start, end == std::string::npos ? end : end - start);
+        const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        if (end == std::string::npos)
+            return {};
+        start = end + 1;
+    }
+}
 
 std::vector<std::string> mergedEnvironment(const char* const* base,
                                            const std::vector<std::string>& setEnv,

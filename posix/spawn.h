@@ -14,6 +14,10 @@ std::vector<std::string> mergedEnvironment(const char* const* base,
                                            const std::vector<std::string>& setEnv,
                                            const std::vector<std::string>& unsetEnv = {});
 
+// The file a bare program name stands for, searched on $PATH as execvp()
+// would; empty when none is executable.
+std::string findOnPath(const std::string& name);
+
 struct SpawnOptions {
     std::vector<std::string> argv;     // argv[0] is looked up on PATH when it holds no '/'
     std::vector<std::string> setEnv;   // "NAME=value", over this process's environment

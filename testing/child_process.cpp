@@ -194,6 +194,13 @@ CommandResult runCommand(const std::vector<std::string>& argv,
     return result;
 }
 
+std::optional<std::string> findOnPath(const std::string& program) {
+    std::string found = posix::findOnPath(program);
+    if (found.empty())
+        return std::nullopt;
+    return found;
+}
+
 bool waitUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     while (true) {

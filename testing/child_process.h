@@ -68,6 +68,9 @@ CommandResult runCommand(const std::vector<std::string>& argv,
                          std::chrono::milliseconds timeout = std::chrono::seconds(20),
                          const std::string& input = {});
 
+// The program's file if it is on PATH, else nothing.
+std::optional<std::string> findOnPath(const std::string& program);
+
 // Polls `ready` every 20 ms until it returns true or the time-out passes.
 bool waitUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout);
 

@@ -32,18 +32,6 @@ CompositorFolder::~CompositorFolder() {
     fs::remove_all(path_, ignored);
 }
 
-std::optional<std::string> findOnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "/usr/bin:/bin");
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        const fs::path candidate = fs::path(folder) / program;
-        if (!folder.empty() && access(candidate.c_str(), X_OK) == 0)
-            return candidate.string();
-    }
-    return std::nullopt;
-}
-
 namespace {
 
 bool accepts(const std::string& socketPath) {

@@ -31,9 +31,6 @@ private:
     std::string path_;
 };
 
-// The program if it is on PATH, else nothing.
-std::optional<std::string> findOnPath(const std::string& program);
-
 // Waits until a client can connect to the Wayland socket at that path (and
 // the compositor still runs); false at the time-out.
 bool waitForWaylandSocket(const std::string& socketPath, ChildProcess& compositor,

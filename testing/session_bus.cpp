@@ -78,10 +78,7 @@ void writeConfig(const std::string& path, const std::string& socket, bool anyUse
 } // namespace
 
 bool SessionBus::installed() {
-    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
-        if (access((std::string(dir) + "/dbus-daemon").c_str(), X_OK) == 0)
-            return true;
-    return false;
+    return findOnPath("dbus-daemon").has_value();
 }
 
 SessionBus::SessionBus() : SessionBus(Options{}) {}

@@ -13,13 +13,6 @@ namespace {
 const char* const kWatcher = "org.kde.StatusNotifierWatcher";
 const char* const kWatcherPath = "/StatusNotifierWatcher";
 
-bool onPath(const char* program) {
-    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
-        if (access((std::string(dir) + "/" + program).c_str(), X_OK) == 0)
-            return true;
-    return false;
-}
-
 // The quoted strings of a gdbus reply, in order ('a', 'b' in "(<['a', 'b']>,)").
 std::vector<std::string> quoted(const std::string& reply) {
     std::vector<std::string> found;
@@ -33,7 +26,7 @@ std::vector<std::string> quoted(const std::string& reply) {
 } // namespace
 
 bool StatusNotifierWatcher::installed() {
-    return onPath("status-notifier-watcher") && onPath("gdbus");
+    return findOnPath("status-notifier-watcher") && findOnPath("gdbus");
 }
 
 StatusNotifierWatcher::StatusNotifierWatcher(const SessionBus& bus) : busEnv_(bus.addressEnv()) {

@@ -21,16 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool onPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "/usr/bin:/bin");
-    std::string folder;
-    while (std::getline(folders, folder, ':'))
-        if (!folder.empty() && access((fs::path(folder) / program).c_str(), X_OK) == 0)
-            return true;
-    return false;
-}
-
 struct Account {
     uid_t uid;
     gid_t gid;
@@ -62,9 +52,9 @@ std::string number(double value) {
 
 std::optional<std::string> SwaySession::missing() {
     for (const char* program : {"sway", "swaymsg", "grim"})
-        if (!onPath(program))
+        if (!findOnPath(program))
             return std::string(program) + " is not installed (packages sway and grim)";
-    if (geteuid() == 0 && !onPath("setpriv"))
+    if (geteuid() == 0 && !findOnPath("setpriv"))
         return std::string("setpriv is missing (package util-linux)");
     return std::nullopt;
 }

@@ -9,20 +9,13 @@
 namespace vorlane::testing {
 namespace {
 
-bool onPath(const char* program) {
-    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
-        if (access((std::string(dir) + "/" + program).c_str(), X_OK) == 0)
-            return true;
-    return false;
-}
-
 // An embedded icon is as tall as the panel (24) or a little less.
 constexpr int kLargestIcon = 48;
 
 } // namespace
 
 bool TrayHost::installed() {
-    return onPath("Xvfb") && onPath("trayer") && onPath("xdotool");
+    return findOnPath("Xvfb") && findOnPath("trayer") && findOnPath("xdotool");
 }
 
 TrayHost::TrayHost() {

@@ -8,25 +8,12 @@
 #include <unistd.h>
 
 namespace vorlane::testing {
-namespace {
 
 namespace fs = std::filesystem;
 
-bool onPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "/usr/bin:/bin");
-    std::string folder;
-    while (std::getline(folders, folder, ':'))
-        if (!folder.empty() && access((fs::path(folder) / program).c_str(), X_OK) == 0)
-            return true;
-    return false;
-}
-
-} // namespace
-
 std::optional<std::string> XDesktop::missing() {
     for (const char* program : {"Xvfb", "openbox", "tint2", "xdotool", "xprop"})
-        if (!onPath(program))
+        if (!findOnPath(program))
             return std::string(program) +
                    " is not installed (packages xvfb, openbox, tint2, xdotool, x11-utils)";
     return std::nullopt;

@@ -17,18 +17,6 @@ namespace fs = std::filesystem;
 
 const char* const dummyDriver = "/usr/lib/xorg/modules/drivers/dummy_drv.so";
 
-std::optional<fs::path> onPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "/usr/bin:/bin");
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        const fs::path candidate = fs::path(folder) / program;
-        if (!folder.empty() && access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return std::nullopt;
-}
-
 std::string config(int depth, const std::vector<std::string>& modes,
                    const std::vector<std::string>& modelines) {
     std::string list;
@@ -75,7 +63,7 @@ std::string config(int depth, const std::vector<std::string>& modes,
 } // namespace
 
 std::optional<std::string> XorgDummy::missing() {
-    if (!onPath("Xorg"))
+    if (!findOnPath("Xorg"))
         return "Xorg is not installed (package xserver-xorg-core)";
     if (!fs::exists(dummyDriver))
         return std::string("the dummy video driver is missing (") + dummyDriver +

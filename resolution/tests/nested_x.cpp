@@ -12,26 +12,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool onPath(const char* program) {
-    const char* path = std::getenv("PATH");
-    std::string folders = path ? path : "/usr/bin:/bin";
-    std::size_t begin = 0;
-    while (begin <= folders.size()) {
-        const std::size_t end = std::min(folders.find(':', begin), folders.size());
-        const fs::path candidate = fs::path(folders.substr(begin, end - begin)) / program;
-        if (end > begin && access(candidate.c_str(), X_OK) == 0)
-            return true;
-        begin = end + 1;
-    }
-    return false;
-}
-
 } // namespace
 
 std::optional<std::string> NestedX::missing() {
-    if (!onPath("Xephyr"))
+    if (!vorlane::testing::findOnPath("Xephyr"))
         return "Xephyr is not installed (package xserver-xephyr)";
-    if (!onPath("Xvfb"))
+    if (!vorlane::testing::findOnPath("Xvfb"))
         return "Xvfb is not installed (package xvfb)";
     return std::nullopt;
 }
