@@ -71,6 +71,10 @@ CommandResult runCommand(const std::vector<std::string>& argv,
 // The program's file if it is on PATH, else nothing.
 std::optional<std::string> findOnPath(const std::string& program);
 
+// The first line the descriptor gives, without its "\n"; "" when none comes
+// before the time-out or the descriptor ends first.
+std::string readLineWithin(int fd, std::chrono::milliseconds timeout);
+
 // Polls `ready` every 20 ms until it returns true or the time-out passes.
 bool waitUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout);
 

@@ -9,39 +9,12 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
 #include <stdexcept>
 #include <unistd.h>
 #include <vector>
 
 namespace vorlane::testing {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// One line from the descriptor, or "" when none comes before the deadline.
-std::string readLine(int fd, std::chrono::milliseconds timeout) {
-    std::string text;
-    const auto deadline = Clock::now() + timeout;
-    while (text.find('\n') == std::string::npos) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0)
-            return {};
-        pollfd p{fd, POLLIN, 0};
-        const int ready = poll(&p, 1, static_cast<int>(left));
-        if (ready < 0 && errno != EINTR)
-            return {};
-        if (ready <= 0)
-            continue;
-        char buffer[256];
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0)
-            return {};
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    return text.substr(0, text.find('\n'));
-}
 
 std::string makePrivateFolder() {
     const char* tmp = getenv("TMPDIR");
@@ -111,7 +84,7 @@ SessionBus::SessionBus(Options options) {
             throw;
         }
         close(fds[1]);
-        address_ = readLine(fds[0], std::chrono::seconds(20));
+        address_ = readLineWithin(fds[0], std::chrono::seconds(20));
         close(fds[0]);
         if (address_.empty())
             throw std::runtime_error("dbus-daemon did not start; see " + process.stderrPath);

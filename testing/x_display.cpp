@@ -12,28 +12,6 @@
 namespace vorlane::testing {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-std::string readDisplayNumber(int fd, std::chrono::milliseconds timeout) {
-    std::string text;
-    const auto deadline = Clock::now() + timeout;
-    while (text.find('\n') == std::string::npos) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0)
-            return {};
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(left)) <= 0)
-            continue;
-        char buffer[32];
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0)
-            return {};
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    return text.substr(0, text.find('\n'));
-}
-
 std::optional<unsigned long> firstWindow(const std::string& out) {
     std::istringstream lines(out);
     unsigned long id = 0;
@@ -78,7 +56,7 @@ XServer::XServer(std::vector<std::string> argv, const std::string& logPath,
         throw;
     }
     close(fds[1]);
-    const std::string number = readDisplayNumber(fds[0], timeout);
+    const std::string number = readLineWithin(fds[0], timeout);
     close(fds[0]);
     if (number.empty()) {
         process_->stop();
