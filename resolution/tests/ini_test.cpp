@@ -1,6 +1,6 @@
 // INI text rules and the settings files on disk: defaults, trimming, replace-or-add, atomic writes.
+#include "resolution/fakes/memory_settings_files.h"
 #include "resolution/ini_text.h"
-#include "resolution/memory_settings_files.h"
 #include "resolution/posix_settings_files.h"
 #include "resolution/settings_access.h"
 
