@@ -1,27 +1,15 @@
 // The send routine and the shaping of addresses and subject for the transport.
 #include "sendora/app_mail.h"
+#include "sendora/fakes/recording_transport.h"
 #include "sendora/sendmail_settings.h"
 
 #include <gtest/gtest.h>
-#include <stdexcept>
 #include <vector>
 
 namespace {
 
 using vorlane::sendora::OutgoingMail;
-
-class RecordingTransport final : public vorlane::sendora::MailTransport {
-public:
-    bool send(const OutgoingMail& mail) override {
-        sent.push_back(mail);
-        if (throws)
-            throw std::runtime_error("transport broke");
-        return answer;
-    }
-    std::vector<OutgoingMail> sent;
-    bool answer = true;
-    bool throws = false;
-};
+using vorlane::sendora::fakes::RecordingTransport;
 
 TEST(TransportAddresses, CutsAtSemicolonsAndTrimsWhiteSpace) {
     const auto a =

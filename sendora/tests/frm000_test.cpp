@@ -1,6 +1,8 @@
 // The mail window offscreen: start-up, the send handler's messages, browse, new.
 #include "common/fakes/recording_message_box.h"
 #include "common/twips.h"
+#include "sendora/fakes/recording_transport.h"
+#include "sendora/fakes/scripted_file_dialog.h"
 #include "sendora/frm000.h"
 #include "sendora/send_checks.h"
 
@@ -14,63 +16,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <condition_variable>
 #include <gtest/gtest.h>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace {
 
+using vorlane::sendora::fakes::RecordingTransport;
+using vorlane::sendora::fakes::ScriptedFileDialog;
 using vorlane::testing::RecordingMessageBox;
-
-// Records what it is given. While `hold` is set, each send waits until
-// release() (at most 30 s, so that a window that blocks on it fails the
-// test instead of hanging it).
-class RecordingTransport final : public vorlane::sendora::MailTransport {
-public:
-    bool send(const vorlane::sendora::OutgoingMail& mail) override {
-        std::unique_lock lock(mutex_);
-        sent.push_back(mail);
-        inside_ = true;
-        changed_.wait_for(lock, std::chrono::seconds(30), [&] { return !hold; });
-        inside_ = false;
-        return answer;
-    }
-    vorlane::sendora::MailServiceState state() const override { return service; }
-
-    bool inside() {
-        std::lock_guard lock(mutex_);
-        return inside_;
-    }
-    void release() {
-        {
-            std::lock_guard lock(mutex_);
-            hold = false;
-        }
-        changed_.notify_all();
-    }
-
-    std::vector<vorlane::sendora::OutgoingMail> sent;
-    bool answer = true;
-    bool hold = false;
-    vorlane::sendora::MailServiceState service = vorlane::sendora::MailServiceState::Present;
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool inside_ = false;
-};
-
-class ScriptedFileDialog final : public vorlane::sendora::FileDialog {
-public:
-    QString askOpenFile(const vorlane::sendora::OpenFileRequest& request) override {
-        requests.push_back(request);
-        return answer;
-    }
-    std::vector<vorlane::sendora::OpenFileRequest> requests;
-    QString answer;
-};
 
 class Frm000Test : public ::testing::Test {
 protected:
