@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace vorlane::resolution::testing {
+namespace vorlane::resolution::fakes {
 
 class FakeDisplay : public DisplayModes {
 public:
@@ -48,4 +48,4 @@ private:
     ChangeOutcome last_ = ChangeOutcome::NotAsked;
 };
 
-} // namespace vorlane::resolution::testing
+} // namespace vorlane::resolution::fakes

@@ -5,7 +5,7 @@
 
 #include <map>
 
-namespace vorlane::resolution {
+namespace vorlane::resolution::fakes {
 
 class MemorySettingsFiles final : public SettingsFiles {
 public:
@@ -27,4 +27,4 @@ public:
     }
 };
 
-} // namespace vorlane::resolution
+} // namespace vorlane::resolution::fakes

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace vorlane::resolution;
-using vorlane::resolution::testing::FakeDisplay;
+using vorlane::resolution::fakes::FakeDisplay;
 
 namespace {
 

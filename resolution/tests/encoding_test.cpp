@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace vorlane::resolution;
+using vorlane::resolution::fakes::MemorySettingsFiles;
 
 namespace {
 

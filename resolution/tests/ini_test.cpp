@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 using namespace vorlane::resolution;
+using vorlane::resolution::fakes::MemorySettingsFiles;
 namespace fs = std::filesystem;
 
 namespace {

@@ -12,7 +12,8 @@
 #include <gtest/gtest.h>
 
 using namespace vorlane::resolution;
-using vorlane::resolution::testing::FakeDisplay;
+using vorlane::resolution::fakes::MemorySettingsFiles;
+using vorlane::resolution::fakes::FakeDisplay;
 namespace lumora = vorlane::lumora;
 namespace lumoset = vorlane::lumoset;
 namespace fs = std::filesystem;
