@@ -21,16 +21,9 @@ bool clickIn(const std::string& display, unsigned long window, int x, int y) {
                .exitCode == 0;
 }
 
-bool installed(const char* program) {
-    for (const char* folder : {"/usr/bin/", "/usr/local/bin/"})
-        if (access((std::string(folder) + program).c_str(), X_OK) == 0)
-            return true;
-    return false;
-}
-
 TEST(SpooletWithoutTray, TheWindowStaysOnTheScreenAfterAChoiceAndClosingEndsTheProgram) {
     for (const char* program : {"Xvfb", "openbox", "trayer", "xdotool", "xprop", "xwininfo"})
-        if (!installed(program))
+        if (!findOnPath(program))
             GTEST_SKIP() << program << " is missing";
     if (!CupsScheduler::installed())
         GTEST_SKIP() << "cupsd is missing";

@@ -79,13 +79,6 @@ TEST_F(ScreenReaderTest, ATickWhoseTextsDoNotChangeSendsNothingAboutTheBoxes) {
     EXPECT_GT(aboutTheBoxes(), 0);
 }
 
-bool onPath(const char* program) {
-    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
-        if (access((std::string(dir) + "/" + program).c_str(), X_OK) == 0)
-            return true;
-    return false;
-}
-
 } // namespace
 } // namespace vorlane::spoolet
 
@@ -104,7 +97,7 @@ int main(int argc, char** argv) {
     auto& notReady = vorlane::spoolet::notReady;
     if (GTEST_FLAG_GET(list_tests)) {
         notReady = "only listing";
-    } else if (!vorlane::spoolet::onPath("Xvfb") || !SessionBus::installed()) {
+    } else if (!findOnPath("Xvfb") || !SessionBus::installed()) {
         notReady = "the screen-reader tests need Xvfb and dbus-daemon";
     } else {
         try {
