@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace vorlane::pictarn {
+namespace vorlane::pictarn::fakes {
 
 class FakeFileSystem final : public FileSystem {
 public:
@@ -42,4 +42,4 @@ private:
     PosixFileSystem real_;
 };
 
-} // namespace vorlane::pictarn
+} // namespace vorlane::pictarn::fakes

@@ -6,7 +6,7 @@
 #include <QHash>
 #include <vector>
 
-namespace vorlane::pictarn {
+namespace vorlane::pictarn::fakes {
 
 class FakePictureLoader final : public PictureLoader {
 public:
@@ -38,4 +38,4 @@ private:
     QHash<QByteArray, QImage> pictures_;
 };
 
-} // namespace vorlane::pictarn
+} // namespace vorlane::pictarn::fakes

@@ -28,6 +28,7 @@
 
 using namespace vorlane::pictarn;
 using namespace vorlane::pictarn::testing;
+using vorlane::pictarn::fakes::FakePictureLoader;
 using vorlane::twipsToPixels;
 
 namespace {

@@ -42,7 +42,7 @@ protected:
     QTemporaryDir rootDir;
     // The windows' places: the private root, no program folder (they use none).
     vorlane::Places places{QFile::encodeName(rootDir.path()), QByteArray()};
-    FakeFileSystem files{places};
+    fakes::FakeFileSystem files{places};
     vorlane::testing::RecordingMessageBox messages;
 };
 
