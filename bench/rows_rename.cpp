@@ -66,7 +66,7 @@ std::vector<Row> renameRows(const Options& options) {
     auto ours = [&] {
         const std::string folder =
             makeFolder(options.work + "/rename-" + std::to_string(++run), count);
-        vorlane::testing::RecordingMessageBox messages; // answers OK to the confirmation
+        vorlane::fakes::RecordingMessageBox messages; // answers OK to the confirmation
         vorlane::pictarn::FrmRenomer window(files, messages, places);
         window.show();
         window.findChild<vorlane::pictarn::FolderList*>("Dir1")->setPath(

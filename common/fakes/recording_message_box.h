@@ -6,7 +6,7 @@
 #include <deque>
 #include <vector>
 
-namespace vorlane::testing {
+namespace vorlane::fakes {
 
 class RecordingMessageBox final : public MessageBox {
 public:
@@ -37,4 +37,4 @@ private:
     std::deque<Button> answers_;
 };
 
-} // namespace vorlane::testing
+} // namespace vorlane::fakes

@@ -43,7 +43,7 @@ protected:
     // The windows' places: the private root, no program folder (they use none).
     vorlane::Places places{QFile::encodeName(rootDir.path()), QByteArray()};
     fakes::FakeFileSystem files{places};
-    vorlane::testing::RecordingMessageBox messages;
+    vorlane::fakes::RecordingMessageBox messages;
 };
 
 } // namespace vorlane::pictarn::testing

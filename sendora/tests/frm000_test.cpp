@@ -22,9 +22,9 @@
 
 namespace {
 
+using vorlane::fakes::RecordingMessageBox;
 using vorlane::sendora::fakes::RecordingTransport;
 using vorlane::sendora::fakes::ScriptedFileDialog;
-using vorlane::testing::RecordingMessageBox;
 
 class Frm000Test : public ::testing::Test {
 protected:
