@@ -99,8 +99,8 @@ FrmRenomer::FrmRenomer(FileSystem& files, vorlane::MessageBox& messages, vorlane
     Dir1->setAccessibleName(QStringLiteral("Dossiers"));
     File1->setAccessibleName(QStringLiteral("Fichiers"));
 
-    // The widths were chosen for a narrower font than this system's: let a
-    // caption take the room it needs instead of being cut.
+    // A caption is at least as wide as its text needs in the font in use, so
+    // that it is never cut; the layout's widths are its least.
     for (QWidget* caption :
          std::initializer_list<QWidget*>{Label4, Option1[0], Option1[1], Label1, Label2, Check1})
         caption->resize(std::max(caption->width(), caption->sizeHint().width()), caption->height());
