@@ -2,7 +2,6 @@
 #include "common/text_decoding.h"
 
 #include <QStringDecoder>
-
 #include <array>
 
 namespace vorlane {

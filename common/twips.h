@@ -4,7 +4,6 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
-
 #include <cmath>
 
 namespace vorlane {
@@ -17,7 +16,9 @@ constexpr int twipsToPixels(double twips) {
     return static_cast<int>(pixels < 0 ? pixels - 0.5 : pixels + 0.5);
 }
 
-constexpr double pixelsToTwips(double pixels) { return pixels * kTwipsPerPixel; }
+constexpr double pixelsToTwips(double pixels) {
+    return pixels * kTwipsPerPixel;
+}
 
 inline QRect twipsRect(double left, double top, double width, double height) {
     return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
@@ -28,6 +29,8 @@ inline QSize twipsSize(double width, double height) {
     return QSize(twipsToPixels(width), twipsToPixels(height));
 }
 
-inline QPoint twipsPoint(double x, double y) { return QPoint(twipsToPixels(x), twipsToPixels(y)); }
+inline QPoint twipsPoint(double x, double y) {
+    return QPoint(twipsToPixels(x), twipsToPixels(y));
+}
 
 } // namespace vorlane

@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
-
 #include <cstdio>
 
 namespace vorlane::demo {
@@ -36,7 +35,8 @@ bool writeSamplePhoto(const std::filesystem::path& path, int width, int height,
     font.setBold(true);
     p.setFont(font);
     p.setPen(Qt::white);
-    p.drawText(image.rect().adjusted(0, height / 20, 0, 0), Qt::AlignHCenter | Qt::AlignTop, caption);
+    p.drawText(image.rect().adjusted(0, height / 20, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
+               caption);
     p.end();
     std::filesystem::create_directories(path.parent_path());
     return image.save(QString::fromStdString(path.string()), "JPG", 90);

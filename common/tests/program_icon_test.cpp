@@ -2,7 +2,6 @@
 #include "common/program_icon.h"
 
 #include <QImage>
-
 #include <gtest/gtest.h>
 
 TEST(ProgramIcon, EveryProgramHasAVisibleIcon) {

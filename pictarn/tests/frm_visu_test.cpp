@@ -28,8 +28,8 @@
 
 using namespace vorlane::pictarn;
 using namespace vorlane::pictarn::testing;
-using vorlane::pictarn::fakes::FakePictureLoader;
 using vorlane::twipsToPixels;
+using vorlane::pictarn::fakes::FakePictureLoader;
 
 namespace {
 

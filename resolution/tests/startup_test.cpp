@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 using namespace vorlane::resolution;
-using vorlane::resolution::fakes::MemorySettingsFiles;
 using vorlane::resolution::fakes::FakeDisplay;
+using vorlane::resolution::fakes::MemorySettingsFiles;
 namespace lumora = vorlane::lumora;
 namespace lumoset = vorlane::lumoset;
 namespace fs = std::filesystem;

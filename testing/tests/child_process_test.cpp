@@ -2,7 +2,6 @@
 #include "testing/child_process.h"
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 using namespace vorlane::testing;
@@ -16,8 +15,8 @@ TEST(RunCommand, CollectsOutputAndExitCode) {
 }
 
 TEST(RunCommand, FeedsInputAndSetsEnvironment) {
-    const auto r = runCommand({"sh", "-c", "cat; echo \"$GREETING\""}, {"GREETING=bonjour"}, 5s,
-                              "ligne\n");
+    const auto r =
+        runCommand({"sh", "-c", "cat; echo \"$GREETING\""}, {"GREETING=bonjour"}, 5s, "ligne\n");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "ligne\nbonjour\n");
 }
