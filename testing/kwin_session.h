@@ -5,6 +5,7 @@
 #include "testing/compositor_folder.h"
 #include "testing/session_bus.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,8 +21,9 @@ public:
     // Why kwin cannot run here, or nothing when it can.
     static std::optional<std::string> missing();
 
-    // Throws std::runtime_error when kwin does not come up.
-    KwinSession(int width = 1280, int height = 1024);
+    // Throws std::runtime_error when kwin does not come up. Its output goes
+    // to the artifact logName.
+    KwinSession(int width = 1280, int height = 1024, const std::string& logName = "kwin.log");
     ~KwinSession();
     KwinSession(const KwinSession&) = delete;
     KwinSession& operator=(const KwinSession&) = delete;
@@ -35,9 +37,19 @@ public:
     // no X display, and a session bus on which nothing answers.
     std::vector<std::string> clientEnv() const;
 
+    // Runs a script of kwin's own (JavaScript, with workspace and friends)
+    // through its D-Bus scripting interface. The script calls report(text)
+    // for each line it answers; those lines come back in order. Nothing when
+    // the script did not run to its end within the time-out.
+    std::optional<std::vector<std::string>>
+    runScript(const std::string& source,
+              std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
 private:
     CompositorFolder folder_;
     std::string homeCopy_;
+    std::string logPath_;
+    int scripts_ = 0;
     std::unique_ptr<SessionBus> bus_;
     std::unique_ptr<ChildProcess> kwin_;
 };

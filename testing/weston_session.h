@@ -12,8 +12,9 @@
 namespace vorlane::testing {
 
 // weston --backend=headless-backend.so with the pixman renderer, no
-// configuration and no XWayland. Stopped by its process id, its folder
-// removed, when the object goes away.
+// configuration and no XWayland, with --debug so that its screenshooter
+// answers. Stopped by its process id, its folder removed, when the object
+// goes away.
 class WestonSession {
 public:
     static std::optional<std::string> missing();
@@ -30,6 +31,10 @@ public:
     // WAYLAND_DISPLAY (absolute), the client's own XDG_RUNTIME_DIR, no X
     // display and no session bus.
     std::vector<std::string> clientEnv() const;
+
+    // The whole output as a PNG at pngPath, taken by weston-screenshooter;
+    // false when no picture came.
+    bool screenshot(const std::string& pngPath) const;
 
 private:
     CompositorFolder folder_;
