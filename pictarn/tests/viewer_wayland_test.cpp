@@ -1,8 +1,11 @@
-// The real viewer native on Wayland, under a headless sway: full-screen over the
-// whole output, the picture fitted and centred, sharp on a scaled output.
+// The real viewer native on Wayland, under headless sway, weston, kwin and nested mutter:
+// full-screen over the whole output, its whole layout on it, the picture fitted and centred,
+// sharp on a scaled output.
 #include "common/twips.h"
+#include "testing/kwin_session.h"
 #include "testing/mutter_session.h"
 #include "testing/sway_session.h"
+#include "testing/weston_session.h"
 #include "testing/x_display.h"
 
 #include <QDir>
@@ -11,6 +14,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace vorlane::testing;
 
@@ -38,22 +42,28 @@ std::pair<int, int> extent(const QImage& shot, bool vertical, int at) {
     return {first, last};
 }
 
-struct Case {
-    double scale;
-    QSize picture; // one-pixel red and blue stripes, by turns
-    QSizeF drawn;  // in the output's pixels
-    bool oneToOne; // drawn pixel for pixel: every stripe kept
-};
+// How many dark pixels (letters) lie in the rectangle.
+int darkPixels(const QImage& shot, const QRect& rect) {
+    int dark = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            dark += shot.pixelColor(x, y).lightness() < 100;
+    return dark;
+}
 
-class ViewerOnSway : public ::testing::TestWithParam<Case> {};
+// Where "Fermer" stands on a window w logical pixels wide, in pixels of an
+// output at that scale.
+QRect closeButton(int w, double scale) {
+    const QRect logical(vorlane::twipsToPixels(120) + vorlane::twipsToPixels(w * 15.0 - 200 - 1300),
+                        vorlane::twipsToPixels(240), vorlane::twipsToPixels(1215),
+                        vorlane::twipsToPixels(375));
+    return QRect(int(logical.x() * scale), int(logical.y() * scale), int(logical.width() * scale),
+                 int(logical.height() * scale));
+}
 
-TEST_P(ViewerOnSway, CoversTheWholeOutputWithThePictureFittedAndCentred) {
-    if (const auto why = SwaySession::missing())
-        GTEST_SKIP() << *why;
-    const Case c = GetParam();
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    QImage picture(c.picture, QImage::Format_RGB32);
+// The request file naming a picture of one-pixel red and blue stripes, by turns.
+void writeStripedPicture(const QTemporaryDir& root, QSize size) {
+    QImage picture(size, QImage::Format_RGB32);
     for (int x = 0; x < picture.width(); ++x)
         for (int y = 0; y < picture.height(); ++y)
             picture.setPixel(x, y, x % 2 ? qRgb(0, 0, 255) : qRgb(255, 0, 0));
@@ -63,17 +73,55 @@ TEST_P(ViewerOnSway, CoversTheWholeOutputWithThePictureFittedAndCentred) {
     ASSERT_TRUE(request.open(QIODevice::WriteOnly));
     request.write(QFile::encodeName(path));
     request.close();
+}
 
-    SwaySession sway({.width = 1280, .height = 1024, .scale = c.scale, .extraConfig = {}});
-    std::vector<std::string> env = sway.clientEnv();
+// pictarn native on Wayland, with that compositor's client environment.
+ChildProcess startViewer(std::vector<std::string> env, const QTemporaryDir& root,
+                         const std::string& label) {
     env.insert(env.end(), {"QT_QPA_PLATFORM=wayland", "VORLANE_ROOT=" + root.path().toStdString(),
                            "HOME=" + root.path().toStdString()});
     ProcessOptions options({binFolder() + "/pictarn"}, env);
     options.unsetEnv = {"DISPLAY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
                         "QT_ENABLE_HIGHDPI_SCALING"};
-    const std::string label = "pictarn-sway-" + std::to_string(int(c.scale * 100));
     options.stderrPath = artifactPath(label + ".log");
-    ChildProcess viewer(options);
+    return ChildProcess(options);
+}
+
+// A compositor whose output the test can take a picture of.
+enum class Compositor { sway, weston };
+
+struct Case {
+    Compositor compositor;
+    double scale;
+    QSize picture; // one-pixel red and blue stripes, by turns
+    QSizeF drawn;  // in the output's pixels
+    bool oneToOne; // drawn pixel for pixel: every stripe kept
+};
+
+class ViewerOnWayland : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ViewerOnWayland, CoversTheWholeOutputWithItsLayoutAndThePictureFittedAndCentred) {
+    const Case c = GetParam();
+    const bool onSway = c.compositor == Compositor::sway;
+    if (const auto why = onSway ? SwaySession::missing() : WestonSession::missing())
+        GTEST_SKIP() << *why;
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    writeStripedPicture(root, c.picture);
+    if (HasFatalFailure())
+        return;
+
+    std::optional<SwaySession> sway;
+    std::optional<WestonSession> weston;
+    if (onSway)
+        sway.emplace(SwaySession::Options{
+            .width = 1280, .height = 1024, .scale = c.scale, .extraConfig = {}});
+    else
+        weston.emplace(1280, 1024);
+    const std::string label = std::string("pictarn-") + (onSway ? "sway-" : "weston-") +
+                              std::to_string(int(c.scale * 100));
+    ChildProcess viewer =
+        startViewer(onSway ? sway->clientEnv() : weston->clientEnv(), root, label);
 
     // The display area in the output's pixels: laid out from the window's
     // logical size, which full screen makes the output's.
@@ -90,7 +138,7 @@ TEST_P(ViewerOnSway, CoversTheWholeOutputWithThePictureFittedAndCentred) {
     QImage shot;
     const bool drawn = waitUntil(
         [&] {
-            if (!sway.screenshot(png))
+            if (!(onSway ? sway->screenshot(png) : weston->screenshot(png)))
                 return false;
             shot = QImage(QString::fromStdString(png));
             return !shot.isNull() && isPicture(shot.pixelColor(area.center()));
@@ -99,9 +147,15 @@ TEST_P(ViewerOnSway, CoversTheWholeOutputWithThePictureFittedAndCentred) {
     ASSERT_TRUE(drawn) << "no picture on " << png;
     EXPECT_EQ(shot.size(), QSize(1280, 1024));
 
-    // sway holds it full-screen: no title bar, no border, the whole output.
-    const auto tree = sway.swaymsg({"-t", "get_tree"});
-    EXPECT_NE(tree.out.find("\"fullscreen_mode\": 1"), std::string::npos) << tree.out;
+    if (onSway) {
+        // sway holds it full-screen: no title bar, no border, the whole output.
+        const auto tree = sway->swaymsg({"-t", "get_tree"});
+        EXPECT_NE(tree.out.find("\"fullscreen_mode\": 1"), std::string::npos) << tree.out;
+    }
+    // The top of the layout is on the output, over any panel: "Fermer" at
+    // the top right.
+    EXPECT_GT(darkPixels(shot, closeButton(logicalW, c.scale)), 40)
+        << "no \"Fermer\" at the top right of " << png;
 
     const auto [x0, x1] = extent(shot, false, area.center().y());
     const auto [y0, y1] = extent(shot, true, area.center().x());
@@ -125,16 +179,9 @@ TEST(ViewerOnMutter, ScaleTwoLaysOutFromTheWindowAndKeepsPicturesSharp) {
         GTEST_SKIP() << *why;
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
-    QImage picture(201, 101, QImage::Format_RGB32);
-    for (int x = 0; x < picture.width(); ++x)
-        for (int y = 0; y < picture.height(); ++y)
-            picture.setPixel(x, y, x % 2 ? qRgb(0, 0, 255) : qRgb(255, 0, 0));
-    const QString path = root.path() + "/photo.png";
-    ASSERT_TRUE(picture.save(path, "PNG"));
-    QFile request(root.path() + "/photo.txt");
-    ASSERT_TRUE(request.open(QIODevice::WriteOnly));
-    request.write(QFile::encodeName(path));
-    request.close();
+    writeStripedPicture(root, QSize(201, 101));
+    if (HasFatalFailure())
+        return;
 
     // A 2560 x 1600 monitor at scale 2: 1280 x 800 device-independent pixels.
     MutterSession mutter("2560x1600@60", "2560x1600x24");
@@ -177,28 +224,57 @@ TEST(ViewerOnMutter, ScaleTwoLaysOutFromTheWindowAndKeepsPicturesSharp) {
                 !((x - x0) % 2 ? isBlue(shot.pixelColor(x, y)) : isRed(shot.pixelColor(x, y)));
     EXPECT_EQ(blurred, 0);
     // "Fermer" on screen at the window's right end: its letters are there.
-    const QRect close(
-        (vorlane::twipsToPixels(120) + vorlane::twipsToPixels(w * 15.0 - 200 - 1300)) * 2,
-        vorlane::twipsToPixels(240) * 2, vorlane::twipsToPixels(1215) * 2,
-        vorlane::twipsToPixels(375) * 2);
-    int dark = 0;
-    for (int y = close.top(); y <= close.bottom(); ++y)
-        for (int x = close.left(); x <= close.right(); ++x)
-            dark += shot.pixelColor(x, y).lightness() < 100;
-    EXPECT_GT(dark, 40) << "no \"Fermer\" at the top right";
+    EXPECT_GT(darkPixels(shot, closeButton(w, 2)), 40) << "no \"Fermer\" at the top right";
+    viewer.stop();
+}
+
+// kwin without Plasma's shell offers no screenshot here (its screenshot
+// effect needs OpenGL compositing): kwin's own scripting reports the window.
+TEST(ViewerOnKwin, HoldsTheWindowFullScreenOverTheWholeOutput) {
+    if (const auto why = KwinSession::missing())
+        GTEST_SKIP() << *why;
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    writeStripedPicture(root, QSize(1600, 800));
+    if (HasFatalFailure())
+        return;
+    KwinSession kwin(1280, 1024, "kwin-pictarn.log");
+    ChildProcess viewer = startViewer(kwin.clientEnv(), root, "pictarn-kwin");
+
+    const std::string script = R"(
+        workspace.clientList().forEach(function (c) {
+            if (c.resourceClass != "pictarn")
+                return;
+            const g = c.frameGeometry;
+            report(c.fullScreen + " " + g.x + "," + g.y + " " + g.width + "x" + g.height);
+        });)";
+    const std::string wanted = "true 0,0 1280x1024";
+    std::vector<std::string> windows;
+    const bool fullScreen = waitUntil(
+        [&] {
+            windows = kwin.runScript(script).value_or(std::vector<std::string>{});
+            return windows == std::vector<std::string>{wanted};
+        },
+        std::chrono::seconds(30));
+    EXPECT_TRUE(fullScreen) << "kwin reports pictarn's windows as: "
+                            << (windows.empty() ? std::string("none") : windows.front());
+    EXPECT_TRUE(viewer.running());
     viewer.stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Scales, ViewerOnSway,
+    Compositors, ViewerOnWayland,
     ::testing::Values(
         // The 1280 x 1024 output: the area is (184, 56), 1087 x 957; a 2:1
         // picture larger than it is fitted to its width, 1087 x 543.5.
-        Case{1, {1600, 800}, {1087, 543.5}, false},
+        Case{Compositor::sway, 1, {1600, 800}, {1087, 543.5}, false},
         // At scale 2 a picture that fits keeps its own pixels, stripes and all.
-        Case{2, {201, 101}, {201, 101}, true}),
+        Case{Compositor::sway, 2, {201, 101}, {201, 101}, true},
+        // weston's panel at the top stays under the full-screen window.
+        Case{Compositor::weston, 1, {1600, 800}, {1087, 543.5}, false}),
     [](const ::testing::TestParamInfo<Case>& info) {
-        return "scale" + std::to_string(int(info.param.scale));
+        return std::string(info.param.compositor == Compositor::sway ? "sway" : "weston") +
+               "_scale" + std::to_string(int(info.param.scale));
     });
 
 } // namespace
