@@ -17,10 +17,13 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Nothing it starts may autolaunch a session bus, which would outlive it.
     vorlane::testing::leaveSessionBuses();
-    QGuiApplication app(argc, argv);
     const std::filesystem::path out = argc > 1 ? argv[1] : "build/demo";
     std::filesystem::create_directories(out);
     vorlane::demo::Sandbox sandbox(out);
+    // Qt wants a runtime folder and, without one (root has none), makes
+    // /tmp/runtime-<user>, which would stay: the sandbox's own instead.
+    qputenv("XDG_RUNTIME_DIR", (sandbox.root() / "runtime").c_str());
+    QGuiApplication app(argc, argv);
 
     int failed = 0;
     for (const auto& step : vorlane::demo::steps()) {

@@ -56,7 +56,10 @@ unsigned long waitForProgramWindow(const std::string& display, const std::string
 void xdo(const std::string& display, const std::vector<std::string>& args) {
     std::vector<std::string> argv{"xdotool"};
     argv.insert(argv.end(), args.begin(), args.end());
-    const auto r = testing::runCommand(argv, {"DISPLAY=" + display}, std::chrono::seconds(10));
+    // The texts typed are UTF-8; in the C locale of a bare system, xdotool
+    // refuses their accented letters.
+    const auto r = testing::runCommand(argv, {"DISPLAY=" + display, "LC_ALL=C.UTF-8"},
+                                       std::chrono::seconds(10));
     if (r.exitCode != 0)
         throw std::runtime_error("xdotool " + (args.empty() ? "" : args[0]) + " : " + r.err);
 }
