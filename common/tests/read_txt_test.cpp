@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <climits>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -28,6 +29,12 @@ struct ReadCase {
 
 class ReadTxTTest : public ::testing::Test {
 protected:
+    // By the bytes of the names: QTemporaryDir decodes them and cannot remove
+    // a file whose name is not UTF-8.
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(QFile::encodeName(dir.path()).toStdString(), ignored);
+    }
     QString folder() const { return dir.path() + "/"; }
     void write(const QString& name, const QByteArray& bytes) {
         QFile file(folder() + name);
