@@ -90,7 +90,9 @@ starts_a_window "$work/unpacked/usr/bin/pictarn" '^PICTARN$' ||
 echo "package: ok ($(basename "$deb"); its pictarn starts)"
 
 if command -v lintian >/dev/null; then
-  report=$(lintian --allow-root "$deb" 2>&1 || true)
+  # lintian leaves a database file (mldbm-*) in its temporary folder: ours.
+  mkdir "$work/lintian-tmp"
+  report=$(TMPDIR=$work/lintian-tmp lintian --allow-root "$deb" 2>&1 || true)
   echo "$report"
   ! grep -q '^E:' <<<"$report" || fail "lintian reports errors"
   ! grep -Eq 'no-manual-page|manpage' <<<"$report" || fail "lintian finds fault with the manual pages"
