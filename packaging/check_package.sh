@@ -9,6 +9,10 @@ build=$(realpath "$1")
 # No program started here may autolaunch a session bus that would outlive it.
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 work=$(mktemp -d)
+# The programs started here get a runtime folder of their own: without one
+# (root has none), Qt makes /tmp/runtime-<user>, which would stay.
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
