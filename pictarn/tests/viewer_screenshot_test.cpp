@@ -300,6 +300,6 @@ TEST_P(ScaledScreen, PicturesAreSharpOnePicturePixelPerScreenPixel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ViewerOnScreen, ScaledScreen, ::testing::Values(2.0, 1.5));
+INSTANTIATE_TEST_SUITE_P(ViewerOnScreen, ScaledScreen, ::testing::Values(2.0, 1.5, 1.25));
 
 } // namespace
