@@ -108,11 +108,13 @@ TEST_F(ReadTxTTest, FailuresAreNotEmptyTextsAndSayWhy) {
 }
 
 TEST_F(ReadTxTTest, TheRequestFilesBoundsHold) {
-    // Email.txt may hold up to 1 MiB; photo.txt one path and a line end.
+    // Email.txt may hold up to 1 MiB; photo.txt one path, PATH_MAX bytes at
+    // most (the longest path the system takes and a line end), as the viewer
+    // reads it.
     const struct {
         const char* name;
         std::size_t bound;
-    } files[] = {{"Email.txt", 1 << 20}, {"photo.txt", PATH_MAX + 1}};
+    } files[] = {{"Email.txt", 1 << 20}, {"photo.txt", PATH_MAX}};
     for (const auto& f : files) {
         write(f.name, QByteArray(qsizetype(f.bound), 'a'));
         const auto whole = ReadTxT(folder(), QString::fromLatin1(f.name), f.bound);
