@@ -1,6 +1,8 @@
 // The command-line rules of pictarn.
 #include "pictarn/command_line.h"
 
+#include <cstring>
+
 namespace vorlane::pictarn {
 
 std::optional<QByteArray> pictureArgument(const std::vector<QByteArray>& arguments) {
@@ -10,6 +12,13 @@ std::optional<QByteArray> pictureArgument(const std::vector<QByteArray>& argumen
     if (first >= arguments.size() || arguments[first].isEmpty())
         return std::nullopt;
     return arguments[first];
+}
+
+int endOfOptions(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--") == 0)
+            return i;
+    return argc;
 }
 
 QByteArray absolutePath(const QByteArray& path, const QByteArray& folder) {

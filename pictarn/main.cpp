@@ -15,16 +15,23 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    if (const int status = vorlane::checkGraphicalSession("pictarn", argc, argv))
+    // Qt takes its own options (-platform, -style ...) out of the arguments
+    // it is given, wherever they stand; so it is given only those before a
+    // "--", and a picture named "-reverse" after one stays a name.
+    const int end = vorlane::pictarn::endOfOptions(argc, argv);
+    std::vector<char*> qtArgv(argv, argv + end);
+    qtArgv.push_back(nullptr);
+    int qtArgc = end;
+    if (const int status = vorlane::checkGraphicalSession("pictarn", qtArgc, qtArgv.data()))
         return status;
-    // Qt takes its own options (-platform, -style ...) out of argc and argv.
-    QApplication app(argc, argv);
+    QApplication app(qtArgc, qtArgv.data());
     vorlane::installQtFrenchTranslation(app);
     QApplication::setWindowIcon(vorlane::programIcon(QStringLiteral("pictarn")));
 
     // The host starts pictarn without arguments; a file manager's "Open
     // with" names one picture. Its bytes are kept: a name need not be UTF-8.
-    std::vector<QByteArray> arguments(argv + 1, argv + argc);
+    std::vector<QByteArray> arguments(qtArgv.data() + 1, qtArgv.data() + qtArgc);
+    arguments.insert(arguments.end(), argv + end, argv + argc);
     std::optional<QByteArray> picture = vorlane::pictarn::pictureArgument(arguments);
     char folder[PATH_MAX];
     if (picture && ::getcwd(folder, sizeof folder))

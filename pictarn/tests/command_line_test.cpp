@@ -24,6 +24,17 @@ TEST(CommandLine, FirstArgumentOrTheOneAfterADoubleDashIsThePicture) {
         EXPECT_EQ(pictureArgument(args), expected) << args.size();
 }
 
+TEST(CommandLine, QtIsGivenOnlyTheArgumentsBeforeTheFirstDoubleDash) {
+    char program[] = "pictarn", style[] = "-style", fusion[] = "fusion", dashes[] = "--",
+         reverse[] = "-reverse";
+    char* withDashes[] = {program, style, fusion, dashes, reverse, dashes, nullptr};
+    EXPECT_EQ(endOfOptions(6, withDashes), 3);
+    char* withoutDashes[] = {program, style, fusion, reverse, nullptr};
+    EXPECT_EQ(endOfOptions(4, withoutDashes), 4);
+    char* alone[] = {program, nullptr};
+    EXPECT_EQ(endOfOptions(1, alone), 1);
+}
+
 TEST(CommandLine, RelativePathsAreTakenFromTheWorkingFolder) {
     EXPECT_EQ(absolutePath("a.jpg", "/home/u"), "/home/u/a.jpg");
     EXPECT_EQ(absolutePath("a.jpg", "/"), "/a.jpg");
