@@ -82,11 +82,12 @@ std::optional<std::string> localMtaUnavailable() {
     if (access("/usr/sbin/dma", X_OK) != 0 || access(kSystemSendmail, X_OK) != 0)
         return "dma is not installed (scripts/deps installs it)";
     // Remote mail must stay on this machine: dma's smarthost has to be the
-    // closed loopback port that scripts/deps sets.
+    // closed loopback port that scripts/deps sets on a dma it installs.
     const std::string conf = readFile("/etc/dma/dma.conf");
     if (conf.find("\nSMARTHOST 127.0.0.1") == std::string::npos &&
         conf.rfind("SMARTHOST 127.0.0.1", 0) != 0)
-        return "dma's smarthost is not 127.0.0.1 (run scripts/deps as root)";
+        return "dma's smarthost is not 127.0.0.1, so test mail could leave this machine "
+               "(README, Tests)";
     return std::nullopt;
 }
 
