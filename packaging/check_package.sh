@@ -3,9 +3,12 @@
 # then checks both: the files in place, the desktop entries valid, pictarn
 # started from its entry and from the unpacked package, uninstalling complete,
 # the package's dependencies computed and lintian free of errors.
-#   check_package.sh <build-dir>
+#   check_package.sh <build-dir> <program>...   (the suite's programs)
 set -euo pipefail
 build=$(realpath "$1")
+shift
+programs=("$@")
+((${#programs[@]})) || { echo "usage: check_package.sh <build-dir> <program>..." >&2; exit 2; }
 # No program started here may autolaunch a session bus that would outlive it.
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 work=$(mktemp -d)
@@ -44,7 +47,7 @@ starts_a_window() {
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for program in sendora pictarn spoolet lumoset lumora; do
+for program in "${programs[@]}"; do
   [[ -x $prefix/lib/vorlane/$program ]] || fail "$program not installed in lib/vorlane"
   [[ $(readlink -f "$prefix/bin/$program") == "$prefix/lib/vorlane/$program" ]] ||
     fail "bin/$program does not lead to lib/vorlane/$program"
@@ -81,9 +84,10 @@ for relation in 'Depends:.*qt6-wayland' 'Depends:.*qt6-translations-l10n' \
   grep -q "$relation" <<<"$info" || fail "no '$relation': $info"
 done
 contents=$(dpkg-deb --contents "$deb")
-for path in ./usr/lib/vorlane/pictarn ./usr/bin/pictarn ./usr/share/applications/pictarn.desktop \
-            ./usr/share/icons/hicolor/48x48/apps/spoolet.png ./usr/share/vorlane/autostart/spoolet.desktop \
-            ./usr/share/man/man1/{sendora,pictarn,spoolet,lumoset,lumora}.1.gz; do
+packaged=(./usr/lib/vorlane/pictarn ./usr/bin/pictarn ./usr/share/applications/pictarn.desktop
+          ./usr/share/icons/hicolor/48x48/apps/spoolet.png ./usr/share/vorlane/autostart/spoolet.desktop)
+for program in "${programs[@]}"; do packaged+=("./usr/share/man/man1/$program.1.gz"); done
+for path in "${packaged[@]}"; do
   grep -q " $path" <<<"$contents" || fail "package lacks $path"
 done
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/pictarn.desktop |
