@@ -44,6 +44,7 @@ FrmRenomer::FrmRenomer(FileSystem& files, vorlane::MessageBox& messages, vorlane
     : QWidget(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       files_(files), messages_(messages.forWindow(this)), places_(std::move(places)) {
+    setObjectName(QStringLiteral("FrmRenomer"));
     setWindowTitle(QStringLiteral("Renomeur"));
     setFixedSize(vorlane::twipsSize(6408, 6324));
 

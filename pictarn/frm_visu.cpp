@@ -46,6 +46,7 @@ FrmVisu::FrmVisu(FileSystem& files, PictureLoader& pictures, vorlane::MessageBox
                  vorlane::Places places, std::optional<QByteArray> startPicture, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), files_(files), pictures_(pictures),
       messages_(messages), places_(std::move(places)), startPicture_(std::move(startPicture)) {
+    setObjectName(QStringLiteral("FrmVisu"));
     setWindowTitle(QStringLiteral("PICTARN"));
 
     DD = new DriveList(files_, this);
