@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <random>
 #include <sys/stat.h>
@@ -220,6 +221,12 @@ TEST_F(Faults, LinksAndOversizeFilesAreUnreadable) {
     char name[] = "/tmp/vorlane-private-XXXXXX";
     ASSERT_NE(mkdtemp(name), nullptr);
     const fs::path privateFolder = name;
+    // Removed however the test ends, a failed assertion included.
+    const std::unique_ptr<const fs::path, void (*)(const fs::path*)> removal(
+        &privateFolder, [](const fs::path* folder) {
+            std::error_code ignored;
+            fs::remove_all(*folder, ignored);
+        });
     const fs::path secretFile = privateFolder / "notes.ini";
     const std::string secret = "[Resolution]\nX=800\nY=600\npassword=hunter2\n";
     std::ofstream(secretFile, std::ios::binary) << secret;
@@ -296,7 +303,6 @@ TEST_F(Faults, LinksAndOversizeFilesAreUnreadable) {
             }
         }
     }
-    fs::remove_all(privateFolder);
 }
 
 } // namespace
