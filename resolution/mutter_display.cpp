@@ -2,6 +2,7 @@
 #include "resolution/mutter_display.h"
 
 #include "resolution/mode_choice.h"
+#include "resolution/output_layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +17,8 @@ namespace {
 constexpr const char* service = "org.gnome.Mutter.DisplayConfig";
 constexpr const char* objectPath = "/org/gnome/Mutter/DisplayConfig";
 constexpr int callTimeoutMs = 10000;
-constexpr guint temporaryMethod = 1; // applied now, never stored
+constexpr guint temporaryMethod = 1;     // applied now, never stored
+constexpr guint32 logicalLayoutMode = 1; // places in logical pixels: sizes over the scale
 
 struct VariantDeleter {
     void operator()(GVariant* v) const { g_variant_unref(v); }
@@ -76,6 +78,7 @@ std::string text(GVariant* tuple, gsize index) {
 
 struct MutterDisplay::State {
     guint32 serial = 0;
+    guint32 layoutMode = 2; // physical, as mutter has it when it names none
     std::vector<Monitor> monitors;
     std::vector<LogicalMonitor> logicalMonitors;
 
@@ -157,6 +160,9 @@ MutterDisplay::State parseState(GVariant* reply) {
         }
         state.logicalMonitors.push_back(std::move(lm));
     }
+
+    Variant properties(g_variant_get_child_value(reply, 3));
+    g_variant_lookup(properties.get(), "layout-mode", "u", &state.layoutMode);
     return state;
 }
 
@@ -202,6 +208,35 @@ GDBusConnection* sessionBus() {
 bool supportsScale(const MonitorMode& mode, double scale) {
     return std::any_of(mode.scales.begin(), mode.scales.end(),
                        [&](double s) { return std::abs(s - scale) < 1e-6; });
+}
+
+// The mode of that size the monitor lists: at the refresh rate in effect
+// when offered, else the highest.
+const MonitorMode* modeOfSize(const Monitor& monitor, int width, int height) {
+    std::vector<ListedMode> listed;
+    for (const MonitorMode& m : monitor.modes)
+        listed.push_back(
+            {m.width, m.height, static_cast<int>(std::lround(m.refresh * 1000)), false});
+    const MonitorMode* current = monitor.currentMode();
+    const int currentRefresh = current ? static_cast<int>(std::lround(current->refresh * 1000)) : 0;
+    const auto index = chooseMode(listed, width, height, currentRefresh);
+    return index ? &monitor.modes[*index] : nullptr;
+}
+
+// Where a logical monitor lies in mutter's layout with its first monitor at
+// that mode: turned a quarter, it is as wide as the mode is high; in the
+// logical layout mode its size is the mode's over its scale.
+OutputRect placeOf(const LogicalMonitor& lm, const MonitorMode& mode, double scale,
+                   guint32 layoutMode) {
+    const bool quarterTurn = lm.transform % 2 == 1; // 90 and 270, flipped or not
+    double width = quarterTurn ? mode.height : mode.width;
+    double height = quarterTurn ? mode.width : mode.height;
+    if (layoutMode == logicalLayoutMode && scale > 0) {
+        width /= scale;
+        height /= scale;
+    }
+    return {lm.x, lm.y, static_cast<int>(std::lround(width)),
+            static_cast<int>(std::lround(height))};
 }
 
 } // namespace
@@ -272,44 +307,71 @@ void MutterDisplay::change(const DisplayMode& wanted) {
     const LogicalMonitor* primary = state_->primary();
     if (!primary)
         return;
+    const std::vector<LogicalMonitor>& logical = state_->logicalMonitors;
+    const std::size_t primaryIndex = static_cast<std::size_t>(primary - logical.data());
+
+    // The mode of every monitor: the wanted size on the primary logical
+    // monitor, the one in effect everywhere else.
+    std::vector<std::vector<const MonitorMode*>> modes(logical.size());
+    double primaryScale = primary->scale;
+    for (std::size_t i = 0; i < logical.size(); ++i) {
+        for (const std::string& connector : logical[i].connectors) {
+            const Monitor* monitor = state_->monitor(connector);
+            const MonitorMode* mode = monitor ? monitor->currentMode() : nullptr;
+            if (i == primaryIndex && monitor) {
+                mode = modeOfSize(*monitor, wanted.width, wanted.height);
+                if (!mode)
+                    return;
+                // The scale stays where the new mode supports it.
+                if (connector == logical[i].connectors.front() &&
+                    !supportsScale(*mode, primary->scale))
+                    primaryScale = mode->preferredScale;
+            }
+            if (!mode)
+                return;
+            modes[i].push_back(mode);
+        }
+    }
+
+    // mutter takes no gap between logical monitors: those beside the
+    // primary's right or bottom edge move with it, as on X11.
+    std::vector<std::pair<int, int>> places;
+    for (const LogicalMonitor& lm : logical)
+        places.push_back({lm.x, lm.y});
+    const Monitor* primaryMonitor =
+        primary->connectors.empty() ? nullptr : state_->monitor(primary->connectors.front());
+    const MonitorMode* primaryBefore = primaryMonitor ? primaryMonitor->currentMode() : nullptr;
+    if (primaryBefore && !modes[primaryIndex].empty()) {
+        const OutputRect before =
+            placeOf(*primary, *primaryBefore, primary->scale, state_->layoutMode);
+        const OutputRect after =
+            placeOf(*primary, *modes[primaryIndex].front(), primaryScale, state_->layoutMode);
+        std::vector<OutputRect> others;
+        std::vector<std::size_t> othersIndex;
+        for (std::size_t i = 0; i < logical.size(); ++i) {
+            if (i == primaryIndex || modes[i].empty())
+                continue;
+            others.push_back(
+                placeOf(logical[i], *modes[i].front(), logical[i].scale, state_->layoutMode));
+            othersIndex.push_back(i);
+        }
+        others = followPrimaryEdges(before, after.width, after.height, std::move(others));
+        for (std::size_t k = 0; k < others.size(); ++k)
+            places[othersIndex[k]] = {others[k].x, others[k].y};
+    }
 
     GVariantBuilder layout;
     g_variant_builder_init(&layout, G_VARIANT_TYPE("a(iiduba(ssa{sv}))"));
-    for (const LogicalMonitor& lm : state_->logicalMonitors) {
-        const bool ours = &lm == primary;
-        double scale = lm.scale;
+    for (std::size_t i = 0; i < logical.size(); ++i) {
+        const LogicalMonitor& lm = logical[i];
         GVariantBuilder monitors;
         g_variant_builder_init(&monitors, G_VARIANT_TYPE("a(ssa{sv})"));
-        for (const std::string& connector : lm.connectors) {
-            const Monitor* monitor = state_->monitor(connector);
-            const MonitorMode* mode = monitor ? monitor->currentMode() : nullptr;
-            if (ours && monitor) {
-                std::vector<ListedMode> listed;
-                for (const MonitorMode& m : monitor->modes)
-                    listed.push_back({m.width, m.height,
-                                      static_cast<int>(std::lround(m.refresh * 1000)), false});
-                const int currentRefresh =
-                    mode ? static_cast<int>(std::lround(mode->refresh * 1000)) : 0;
-                const auto index = chooseMode(listed, wanted.width, wanted.height, currentRefresh);
-                if (!index) {
-                    g_variant_builder_clear(&monitors);
-                    g_variant_builder_clear(&layout);
-                    return;
-                }
-                mode = &monitor->modes[*index];
-                // The scale stays where the new mode supports it.
-                if (connector == lm.connectors.front() && !supportsScale(*mode, lm.scale))
-                    scale = mode->preferredScale;
-            }
-            if (!mode) {
-                g_variant_builder_clear(&monitors);
-                g_variant_builder_clear(&layout);
-                return;
-            }
-            g_variant_builder_add(&monitors, "(ss@a{sv})", connector.c_str(), mode->id.c_str(),
+        for (std::size_t j = 0; j < lm.connectors.size(); ++j)
+            g_variant_builder_add(&monitors, "(ss@a{sv})", lm.connectors[j].c_str(),
+                                  modes[i][j]->id.c_str(),
                                   g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0));
-        }
-        g_variant_builder_add(&layout, "(iidub@a(ssa{sv}))", lm.x, lm.y, scale, lm.transform,
+        g_variant_builder_add(&layout, "(iidub@a(ssa{sv}))", places[i].first, places[i].second,
+                              i == primaryIndex ? primaryScale : lm.scale, lm.transform,
                               static_cast<gboolean>(lm.primary), g_variant_builder_end(&monitors));
     }
 

@@ -14,7 +14,9 @@ namespace vorlane::resolution {
 // modes are those it lists. A change sends the whole layout back as it is,
 // with every monitor of the primary logical monitor at the new size; its
 // scale is kept where the new mode supports it, else the mode's preferred
-// scale is used. Applied as temporary (method 1): nothing is stored.
+// scale is used. The logical monitors beside its right or bottom edge move
+// with that edge (mutter refuses a layout with a gap). Applied as temporary
+// (method 1): nothing is stored.
 class MutterDisplay final : public DisplayModes {
 public:
     // Nothing when the session bus cannot be reached without starting one,

@@ -1,12 +1,16 @@
 // Test fixture: nested mutter with dummy modes, read and driven through gdbus.
 #include "testing/mutter_session.h"
 
+#include <filesystem>
+#include <fstream>
 #include <iomanip>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
 
 namespace vorlane::testing {
+
+namespace fs = std::filesystem;
 
 std::optional<std::string> MutterSession::missing() {
     for (const char* program : {"mutter", "Xvfb", "gdbus"})
@@ -19,17 +23,34 @@ std::optional<std::string> MutterSession::missing() {
 }
 
 MutterSession::MutterSession(const std::string& modes, const std::string& xvfbScreen,
-                             int monitorCount)
+                             int monitorCount, Layout layout)
     : folder_("vorlane-mutter") {
     xvfb_ = std::make_unique<XvfbServer>(xvfbScreen);
     bus_ = std::make_unique<SessionBus>();
     const char* path = std::getenv("PATH");
-    ProcessOptions options(
-        {"env", "-i", "PATH=" + std::string(path ? path : "/usr/bin:/bin"),
-         "HOME=" + folder_.home(), "XDG_RUNTIME_DIR=" + folder_.runtime(), xvfb_->displayEnv(),
-         bus_->addressEnv(), "MUTTER_DEBUG_DUMMY_MODE_SPECS=" + modes,
-         "MUTTER_DEBUG_NUM_DUMMY_MONITORS=" + std::to_string(monitorCount), "mutter", "--nested",
-         "--wayland", "--no-x11", "--wayland-display=wayland-vorlane"});
+    std::vector<std::string> argv = {"env",
+                                     "-i",
+                                     "PATH=" + std::string(path ? path : "/usr/bin:/bin"),
+                                     "HOME=" + folder_.home(),
+                                     "XDG_RUNTIME_DIR=" + folder_.runtime(),
+                                     xvfb_->displayEnv(),
+                                     bus_->addressEnv(),
+                                     "MUTTER_DEBUG_DUMMY_MODE_SPECS=" + modes,
+                                     "MUTTER_DEBUG_NUM_DUMMY_MONITORS=" +
+                                         std::to_string(monitorCount)};
+    if (layout == Layout::logical) {
+        // mutter's settings from a key file in the private home.
+        const fs::path settings = fs::path(folder_.home()) / ".config/glib-2.0/settings";
+        fs::create_directories(settings);
+        std::ofstream keyfile(settings / "keyfile");
+        keyfile << "[org/gnome/mutter]\nexperimental-features=['scale-monitor-framebuffer']\n";
+        if (!keyfile.flush())
+            throw std::runtime_error("cannot write mutter's settings in " + settings.string());
+        argv.push_back("GSETTINGS_BACKEND=keyfile");
+    }
+    argv.insert(argv.end(), {"mutter", "--nested", "--wayland", "--no-x11",
+                             "--wayland-display=wayland-vorlane"});
+    ProcessOptions options(argv);
     options.stdoutPath = artifactPath("mutter.log");
     options.stderrPath = options.stdoutPath;
     mutter_ = std::make_unique<ChildProcess>(options);
@@ -79,7 +100,11 @@ std::vector<MutterSession::Monitor> MutterSession::monitors() const {
     static const std::regex current(
         R"(\('[^']*', (\d+), (\d+), [0-9.]+, [0-9.]+, \[[^\]]*\], \{[^}]*'is-current': <true>)");
     for (std::sregex_iterator lm(r.out.begin(), r.out.end(), logical), end; lm != end; ++lm) {
-        Monitor monitor{(*lm)[5], 0, 0, std::stod((*lm)[3]), (*lm)[4] == "true"};
+        Monitor monitor{.connector = (*lm)[5],
+                        .scale = std::stod((*lm)[3]),
+                        .primary = (*lm)[4] == "true",
+                        .x = std::stoi((*lm)[1]),
+                        .y = std::stoi((*lm)[2])};
         // The monitor's own entry, up to the next one: its current mode.
         const std::size_t at = r.out.find("(('" + monitor.connector + "'");
         if (at == std::string::npos)

@@ -25,14 +25,22 @@ public:
         int height = 0;
         double scale = 0; // of its logical monitor
         bool primary = false;
+        int x = 0; // its logical monitor's place in the layout
+        int y = 0;
         friend bool operator==(const Monitor&, const Monitor&) = default;
     };
+
+    // How mutter places logical monitors: in the mode's pixels (its default),
+    // or in logical pixels, a monitor's size being its mode's over its scale
+    // (GNOME's fractional scaling, mutter's scale-monitor-framebuffer).
+    enum class Layout { physical, logical };
 
     static std::optional<std::string> missing();
 
     // Throws std::runtime_error when mutter does not come up.
     explicit MutterSession(const std::string& modes = "2560x1600@60:1280x1024@60:1024x768@60",
-                           const std::string& xvfbScreen = "2560x1600x24", int monitorCount = 1);
+                           const std::string& xvfbScreen = "2560x1600x24", int monitorCount = 1,
+                           Layout layout = Layout::physical);
     ~MutterSession();
     MutterSession(const MutterSession&) = delete;
     MutterSession& operator=(const MutterSession&) = delete;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sstream>
 
 using namespace vorlane::testing;
 using vorlane::resolution::testing::ProgramsFolder;
@@ -17,8 +18,8 @@ namespace fs = std::filesystem;
 
 namespace vorlane::testing {
 std::ostream& operator<<(std::ostream& out, const MutterSession::Monitor& m) {
-    return out << m.connector << " " << m.width << "x" << m.height << "@" << m.scale
-               << (m.primary ? " primary" : "");
+    return out << m.connector << " " << m.width << "x" << m.height << "@" << m.scale << " at "
+               << m.x << "," << m.y << (m.primary ? " primary" : "");
 }
 } // namespace vorlane::testing
 
@@ -220,29 +221,74 @@ TEST_F(OnMutter, TheScaleIsKeptOnlyWhereTheNewModeSupportsIt) {
     EXPECT_EQ(mutter->primaryMonitor(), monitor(2560, 1600, 1));
 }
 
-// The primary monitor is the second one, right of the first: it alone
-// changes, and the first stays lit at its mode, since the whole layout goes back.
-TEST(OnMutterWithTwoMonitors, ThePrimaryOneChangesAndTheOtherStays) {
+// Two monitors side by side, both at 2560 x 1600: the primary one alone
+// changes, the other stays lit at its mode, since the whole layout goes back.
+// mutter takes no gap between them: a monitor beside the primary's right edge
+// moves with it, by the primary's width in the layout's own pixels.
+struct TwoMonitorsCase {
+    const char* name;
+    MutterSession::Layout layout;
+    bool primaryOnTheLeft;
+    double scale; // the primary's, kept by the new mode
+    int width;    // the new size
+    int height;
+    int primaryX; // the layout before the change and after it
+    int otherXBefore;
+    int otherXAfter;
+};
+
+void PrintTo(const TwoMonitorsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class OnMutterWithTwoMonitors : public ::testing::TestWithParam<TwoMonitorsCase> {};
+
+TEST_P(OnMutterWithTwoMonitors, ThePrimaryOneChangesAndTheOtherStaysBesideIt) {
     if (const auto why = MutterSession::missing())
         GTEST_SKIP() << *why;
-    MutterSession mutter("2560x1600@60:1280x1024@60:1024x768@60", "2560x1600x24", 2);
-    ASSERT_TRUE(
-        mutter.applyLayout("[(0, 0, 1.0, 0, false, [('LVDS1', '2560x1600@60.000', {})]), "
-                           "(2560, 0, 1.0, 0, true, [('LVDS2', '2560x1600@60.000', {})])]"));
+    const TwoMonitorsCase c = GetParam();
+    MutterSession mutter("2560x1600@60:1920x1200@60:1280x1024@60", "2560x1600x24", 2, c.layout);
+    const std::string primary = c.primaryOnTheLeft ? "LVDS1" : "LVDS2",
+                      other = c.primaryOnTheLeft ? "LVDS2" : "LVDS1";
+    std::ostringstream layout;
+    layout << "[(" << c.primaryX << ", 0, " << std::fixed << c.scale << ", 0, true, [('" << primary
+           << "', '2560x1600@60.000', {})]), (" << c.otherXBefore << ", 0, 1.0, 0, false, [('"
+           << other << "', '2560x1600@60.000', {})])]";
+    ASSERT_TRUE(mutter.applyLayout(layout.str())) << layout.str();
     using Monitors = std::vector<MutterSession::Monitor>;
-    ASSERT_EQ(mutter.monitors(),
-              (Monitors{{"LVDS1", 2560, 1600, 1, false}, {"LVDS2", 2560, 1600, 1, true}}));
+    // In the order of the layout applied, which mutter keeps.
+    const auto monitors = [&](int width, int height, int otherX) {
+        return Monitors{{primary, width, height, c.scale, true, c.primaryX, 0},
+                        {other, 2560, 1600, 1, false, otherX, 0}};
+    };
+    ASSERT_EQ(mutter.monitors(), monitors(2560, 1600, c.otherXBefore));
+
     ProgramsFolder programs;
-    programs.write("fResol.ini", "[Resolution]\nX=1280\nY=1024\n");
+    programs.write("fResol.ini", "[Resolution]\nX=" + std::to_string(c.width) +
+                                     "\nY=" + std::to_string(c.height) + "\n");
     const auto set = runIn(programs, "lumoset", mutter.clientEnv());
     EXPECT_EQ(set.exitCode, 0) << set.err;
-    EXPECT_EQ(mutter.monitors(),
-              (Monitors{{"LVDS1", 2560, 1600, 1, false}, {"LVDS2", 1280, 1024, 1, true}}));
+    EXPECT_EQ(mutter.monitors(), monitors(c.width, c.height, c.otherXAfter));
     const auto back = runIn(programs, "lumora", mutter.clientEnv());
     EXPECT_EQ(back.exitCode, 0) << back.err;
-    EXPECT_EQ(mutter.monitors(),
-              (Monitors{{"LVDS1", 2560, 1600, 1, false}, {"LVDS2", 2560, 1600, 1, true}}));
+    EXPECT_EQ(mutter.monitors(), monitors(2560, 1600, c.otherXBefore));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, OnMutterWithTwoMonitors,
+    ::testing::Values(
+        // The other on the primary's left: nothing of it touches the edges that move.
+        TwoMonitorsCase{"PrimaryOnTheRight", MutterSession::Layout::physical, false, 1, 1280, 1024,
+                        2560, 0, 0},
+        TwoMonitorsCase{"PrimaryOnTheLeft", MutterSession::Layout::physical, true, 1, 1280, 1024, 0,
+                        2560, 1280},
+        // Places in logical pixels: 2560 x 1600 at scale 2 is 1280 wide, 1920
+        // x 1200 at scale 2 is 960.
+        TwoMonitorsCase{"PrimaryOnTheLeftInLogicalPixels", MutterSession::Layout::logical, true, 2,
+                        1920, 1200, 0, 1280, 960}),
+    [](const ::testing::TestParamInfo<TwoMonitorsCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST(OnWeston, BothEndWithStatus6AndWriteNothing) {
     if (const auto why = WestonSession::missing())
