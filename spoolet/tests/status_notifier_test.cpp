@@ -80,11 +80,22 @@ TEST(SpooletStatusNotifier, AWatcherThatComesAfterTheStartLeavesTheWindowReachab
     const auto form = waitForWindow(x.display(), kCaption, 15s);
     ASSERT_TRUE(form) << "without a tray the window shows at start-up";
 
-    // The panel starts later (spoolet autostarted first).
+    // The panel starts later (spoolet autostarted first). Qt looked for a
+    // watcher once, at the start: the window stays on the screen, after a
+    // choice too, since nothing in that panel could call it up again.
     StatusNotifierWatcher watcher(bus);
     std::this_thread::sleep_for(2s); // several of the program's looks for a tray
     EXPECT_TRUE(becomes(x.display(), *form, true))
         << "the window stays where the user can reach it";
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            clickAt(x.display(), *form, 20, 6);
+            return cups.defaultDestination() == "Alpha";
+        },
+        20s));
+    // By the time the choice is written, a hide would have happened.
+    EXPECT_EQ(mapped(x.display(), *form), true)
+        << "a choice hid the window from a tray it is not in";
     EXPECT_TRUE(spoolet.running());
 }
 
