@@ -271,7 +271,10 @@ void checkPrinterPorts(const Lines& in) {
 
     // Scheduler keywords only ever give flags of the tables.
     const QStringList reasons = in.text(4).split(u' ');
-    check((printerStatusFlags(in.text(5), reasons) & ~allFlags(printerFlagTexts())) == 0);
+    const std::uint32_t printerFlags = printerStatusFlags(in.text(5), reasons);
+    check((printerFlags & ~allFlags(printerFlagTexts())) == 0);
+    // and the flags only warnings gave are some of them.
+    check((printerWarningFlags(in.text(5), reasons) & ~printerFlags) == 0);
     check((jobStatusFlags(in.text(5), reasons) & ~allFlags(jobFlagTexts())) == 0);
 }
 

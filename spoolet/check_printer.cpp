@@ -18,7 +18,7 @@ QString CheckPrinter(Spooler& spooler, QString& PrinterStr, QString& JobStr) {
 }
 
 QString CheckPrinter(Spooler& spooler, const DefaultPrinter& current, QString& PrinterStr,
-                     QString& JobStr, std::optional<std::uint32_t>* status) {
+                     QString& JobStr, std::optional<PrinterRecord>* record) {
     if (current.error)
         return cannotOpen(current.name.value_or(QString()), *current.error);
     if (!current.name)
@@ -38,8 +38,8 @@ QString CheckPrinter(Spooler& spooler, const DefaultPrinter& current, QString& P
         }
     }
     PrinterStr = printerBlock(std::get<PrinterRecord>(printer));
-    if (status)
-        *status = std::get<PrinterRecord>(printer).status;
+    if (record)
+        *record = std::get<PrinterRecord>(printer);
 
     const JobsAnswer jobs = spooler.jobs(name);
     if (const auto* failure = std::get_if<SpoolerFailure>(&jobs))

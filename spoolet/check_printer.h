@@ -18,9 +18,9 @@ inline const QString kCheckSucceeded = QStringLiteral("Etat de l'imprimante");
 QString CheckPrinter(Spooler& spooler, QString& PrinterStr, QString& JobStr);
 
 // The same check for a default printer the caller has just asked for. When
-// `status` is given, it receives the printer's status flags once its record
-// is read, and is left alone otherwise.
+// `record` is given, it receives the printer's record once it is read, and is
+// left alone otherwise.
 QString CheckPrinter(Spooler& spooler, const DefaultPrinter& current, QString& PrinterStr,
-                     QString& JobStr, std::optional<std::uint32_t>* status = nullptr);
+                     QString& JobStr, std::optional<PrinterRecord>* record = nullptr);
 
 } // namespace vorlane::spoolet

@@ -56,21 +56,27 @@ std::uint32_t lookup(Attribute attribute, const QString& value) {
     return flags;
 }
 
+// A keyword without a severity end is an error.
+bool isError(const QString& reason) {
+    return !reason.endsWith(QStringLiteral("-report")) &&
+           !reason.endsWith(QStringLiteral("-warning"));
+}
+
 // A reason keyword with its severity end ("-report", "-warning", "-error")
 // looked up by its base; an unknown reason that is an error still counts as one.
 std::uint32_t reasonFlags(Attribute attribute, const QString& reason, std::uint32_t errorFlag) {
     QString base = reason;
-    bool isError = false;
+    bool endsInError = false;
     for (const auto* end : {u"-report", u"-warning", u"-error"}) {
         const QString suffix = QString::fromUtf16(end);
         if (base.endsWith(suffix)) {
-            isError = suffix == QStringLiteral("-error");
+            endsInError = suffix == QStringLiteral("-error");
             base.chop(suffix.size());
             break;
         }
     }
     const std::uint32_t flags = lookup(attribute, base);
-    return flags == 0 && isError ? errorFlag : flags;
+    return flags == 0 && endsInError ? errorFlag : flags;
 }
 
 } // namespace
@@ -80,6 +86,17 @@ std::uint32_t printerStatusFlags(const QString& printerState, const QStringList&
     for (const auto& reason : reasons)
         flags |= reasonFlags(Attribute::PrinterReason, reason, printer_status::ERROR);
     return flags;
+}
+
+std::uint32_t printerWarningFlags(const QString& printerState, const QStringList& reasons) {
+    std::uint32_t warned = 0;
+    std::uint32_t errors = lookup(Attribute::PrinterState, printerState);
+    for (const auto& reason : reasons) {
+        const std::uint32_t flags =
+            reasonFlags(Attribute::PrinterReason, reason, printer_status::ERROR);
+        (isError(reason) ? errors : warned) |= flags;
+    }
+    return warned & ~errors;
 }
 
 std::uint32_t jobStatusFlags(const QString& jobState, const QStringList& reasons) {

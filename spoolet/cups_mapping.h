@@ -13,6 +13,10 @@ namespace vorlane::spoolet {
 // "pending", "pending-held", "processing-stopped", "aborted", ...), reasons as
 // the scheduler lists them, with their "-report", "-warning" or "-error" ends.
 std::uint32_t printerStatusFlags(const QString& printerState, const QStringList& reasons);
+// The flags of printerStatusFlags that only reasons of severity warning or
+// report give: neither the state nor a reason of severity error (a keyword
+// with no end, or "-error") sets them.
+std::uint32_t printerWarningFlags(const QString& printerState, const QStringList& reasons);
 std::uint32_t jobStatusFlags(const QString& jobState, const QStringList& reasons);
 
 // A device or printer URI without its user name and password.

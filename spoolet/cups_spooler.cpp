@@ -203,6 +203,7 @@ PrinterAnswer CupsSpooler::printer(const QString& name) {
     if (deviceUri || printerUri)
         record.port = deviceUri ? *deviceUri : *printerUri;
     record.status = printerStatusFlags(state, reasons);
+    record.warnings = printerWarningFlags(state, reasons);
     return record;
 }
 

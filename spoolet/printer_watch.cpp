@@ -23,10 +23,10 @@ std::optional<CheckTexts> PrinterWatch::refresh() {
     if (!read)
         return std::nullopt;
     CheckTexts texts;
-    std::optional<std::uint32_t> status;
-    texts.result = CheckPrinter(spooler_, current, texts.PrinterStr, texts.JobStr, &status);
-    if (status && current.name)
-        texts.printer = PrinterCondition{*current.name, *status};
+    std::optional<PrinterRecord> record;
+    texts.result = CheckPrinter(spooler_, current, texts.PrinterStr, texts.JobStr, &record);
+    if (record && current.name)
+        texts.printer = PrinterCondition{*current.name, record->status, record->warnings};
     shown_ = current;
     lastSucceeded_ = texts.result == kCheckSucceeded;
     return texts;

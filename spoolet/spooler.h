@@ -15,6 +15,9 @@ struct PrinterRecord {
     std::optional<QString> name;
     std::optional<QString> driver;
     std::optional<QString> port;
+    // The flags of status that only conditions of severity warning or report
+    // gave: the printer goes on printing (one tray of several empty, toner low).
+    std::uint32_t warnings = 0;
 };
 
 struct JobRecord {

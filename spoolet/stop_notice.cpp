@@ -14,9 +14,17 @@ bool printerStopped(std::uint32_t status) {
     return (status & stopping) != 0;
 }
 
+namespace {
+
+// A printer that only warns goes on printing.
+bool stopped(const PrinterCondition& condition) {
+    return printerStopped(condition.status & ~condition.warnings);
+}
+
+} // namespace
+
 bool stopNotice(const std::optional<PrinterCondition>& before, const PrinterCondition& now) {
-    return before && before->name == now.name && !printerStopped(before->status) &&
-           printerStopped(now.status);
+    return before && before->name == now.name && !stopped(*before) && stopped(now);
 }
 
 Notice stopNoticeTexts(const PrinterCondition& now) {

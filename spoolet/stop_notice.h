@@ -8,10 +8,12 @@
 
 namespace vorlane::spoolet {
 
-// The default printer as one check read it: its name and its status flags.
+// The default printer as one check read it: its name, its status flags, and
+// those of them that only warnings gave (see PrinterRecord).
 struct PrinterCondition {
     QString name;
     std::uint32_t status = 0;
+    std::uint32_t warnings = 0;
     friend bool operator==(const PrinterCondition&, const PrinterCondition&) = default;
 };
 
@@ -23,8 +25,9 @@ bool printerStopped(std::uint32_t status);
 
 // Whether going from `before` (what the last check that read the printer
 // found; nothing at start-up) to `now` calls for a notification: the same
-// printer, working before and stopped now. A printer that stays stopped, or
-// one that the user just made the default, is not told about again.
+// printer, working before and stopped now by flags that no mere warning gave.
+// A printer that stays stopped, or one that the user just made the default, is
+// not told about again.
 bool stopNotice(const std::optional<PrinterCondition>& before, const PrinterCondition& now);
 
 struct Notice {

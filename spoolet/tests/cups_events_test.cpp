@@ -71,6 +71,23 @@ protected:
         return ids;
     }
 
+    // Sets a queue's printer-state-reasons, as its backend reports them.
+    void setReasons(const std::string& queue, const std::vector<const char*>& reasons) {
+        http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
+                                    HTTP_ENCRYPTION_IF_REQUESTED, 1, 30000, nullptr);
+        ASSERT_NE(http, nullptr);
+        ipp_t* request = ippNewRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                     queueUri(QString::fromStdString(queue)).toUtf8().constData());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                     cupsUser());
+        ippAddStrings(request, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "printer-state-reasons",
+                      static_cast<int>(reasons.size()), nullptr, reasons.data());
+        ippDelete(cupsDoRequest(http, request, "/admin/"));
+        httpClose(http);
+        ASSERT_LE(cupsLastError(), IPP_STATUS_OK_EVENTS_COMPLETE) << cupsLastErrorString();
+    }
+
     int reads() const { return counted.printerReads; }
     QString jobs(const Form1& form) const { return ui(form).Text3->toPlainText(); }
     QString printer(const Form1& form) const { return ui(form).Text2->toPlainText(); }
@@ -130,6 +147,27 @@ TEST_F(CupsEventsTest, EachChangeShowsAtTheNextRefreshAndNothingIsReadMeanwhile)
         refresh(form);
     EXPECT_EQ(reads(), afterChanges);
     command({"cancel", "Other-" + std::to_string(elsewhere)});
+}
+
+TEST_F(CupsEventsTest, AReasonThatIsOnlyAWarningIsShownButNotToldAnErrorIs) {
+    command({"cupsenable", "Events"});
+    const auto made = makeForm();
+    Form1& form = *made;
+    refresh(form);
+    ASSERT_TRUE(printer(form).startsWith(QStringLiteral("Etat de l'imprimante = prêt\n")));
+
+    // One tray of several empty: the window says so, the printer goes on printing.
+    setReasons("Events", {"media-empty-warning"});
+    refresh(form);
+    EXPECT_TRUE(printer(form).startsWith(QStringLiteral("Printer Status = Paper Out  \n")))
+        << printer(form).toStdString();
+    EXPECT_TRUE(tray.messages.empty());
+
+    setReasons("Events", {"media-empty-error"});
+    refresh(form);
+    ASSERT_EQ(tray.messages.size(), 1u);
+    EXPECT_EQ(tray.messages[0].title, QStringLiteral("Events"));
+    EXPECT_EQ(tray.messages[0].text, QStringLiteral("Printer Status = Paper Out"));
 }
 
 TEST_F(CupsEventsTest, TheSubscriptionFollowsTheDefaultPrinterAndEndsWithTheWindow) {

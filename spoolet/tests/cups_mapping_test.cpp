@@ -44,6 +44,38 @@ TEST(CupsMapping, PrinterStatesAndReasons) {
             << c.state.toStdString() << " " << c.reasons.join(u',').toStdString();
 }
 
+TEST(CupsMapping, FlagsThatOnlyWarningsAndReportsGive) {
+    struct Case {
+        QString state;
+        QStringList reasons;
+        std::uint32_t warnings;
+    };
+    const QString idle = QStringLiteral("idle");
+    const std::vector<Case> cases{
+        {idle, {QStringLiteral("media-empty-warning")}, ps::PAPER_OUT},
+        {idle, {QStringLiteral("cover-open-warning")}, ps::DOOR_OPEN},
+        {idle, {QStringLiteral("offline-report")}, ps::OFFLINE},
+        {idle, {QStringLiteral("toner-low-report")}, ps::TONER_LOW},
+        {idle, {QStringLiteral("media-empty-error")}, 0},
+        {idle, {QStringLiteral("media-jam")}, 0},
+        {idle, {QStringLiteral("cups-missing-filter-error")}, 0},
+        {idle, {QStringLiteral("some-vendor-warning")}, 0},
+        // A flag that an error gives too is no mere warning.
+        {idle, {QStringLiteral("media-empty-warning"), QStringLiteral("media-needed")}, 0},
+        {QStringLiteral("stopped"), {QStringLiteral("paused-report")}, 0},
+        {idle,
+         {QStringLiteral("media-jam-error"), QStringLiteral("door-open-warning"),
+          QStringLiteral("marker-supply-low-warning")},
+         ps::DOOR_OPEN | ps::TONER_LOW},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(printerWarningFlags(c.state, c.reasons), c.warnings)
+            << c.state.toStdString() << " " << c.reasons.join(u',').toStdString();
+        // The window shows them all the same.
+        EXPECT_EQ(printerStatusFlags(c.state, c.reasons) & c.warnings, c.warnings);
+    }
+}
+
 TEST(CupsMapping, JobStatesAndReasons) {
     struct Case {
         QString state;

@@ -12,10 +12,11 @@ using namespace printer_status;
 class PrinterStopTest : public Form1Fixture {
 protected:
     // The scheduler reports a change, and the next tick reads this status.
-    void tick(Form1& form, std::uint32_t status) {
+    void tick(Form1& form, std::uint32_t status, std::uint32_t warnings = 0) {
         PrinterRecord record;
         record.name = spooler.current.name;
         record.status = status;
+        record.warnings = warnings;
         spooler.printerAnswer = record;
         spooler.events.push_back(PrinterEvents::Arrived);
         form.Timer1_Timer();
@@ -70,6 +71,16 @@ TEST_F(PrinterStopTest, APrinterStoppedAtStartUpOrWhenItBecomesTheDefaultIsNotTo
     tick(*form, 0);
     tick(*form, OFFLINE);
     ASSERT_EQ(titles(), std::vector<QString>{QStringLiteral("Beta")});
+}
+
+TEST_F(PrinterStopTest, AConditionThatIsOnlyAWarningIsNotToldUntilItBecomesAnError) {
+    const auto form = make();
+    tick(*form, 0);
+    tick(*form, PAPER_OUT, PAPER_OUT);
+    EXPECT_TRUE(tray.messages.empty()) << "one tray empty among others: it still prints";
+    tick(*form, PAPER_OUT);
+    ASSERT_EQ(tray.messages.size(), 1u);
+    EXPECT_EQ(tray.messages[0].text, QStringLiteral("Printer Status = Paper Out"));
 }
 
 TEST_F(PrinterStopTest, WithoutATrayNothingIsSent) {

@@ -34,6 +34,16 @@ TEST(StopNotice, OnlyTheStepFromWorkingToStoppedOfTheSamePrinterIsTold) {
         {"paused to idle", PrinterCondition{a, PAUSED}, {a, 0}, false},
         {"idle to printing", PrinterCondition{a, 0}, {a, PRINTING}, false},
         {"another default printer, stopped", PrinterCondition{a, 0}, {b, OFFLINE}, false},
+        // Flags that only warnings gave leave the printer printing.
+        {"idle to a tray empty", PrinterCondition{a, 0}, {a, PAPER_OUT, PAPER_OUT}, false},
+        {"a warning to the same error",
+         PrinterCondition{a, DOOR_OPEN, DOOR_OPEN},
+         {a, DOOR_OPEN},
+         true},
+        {"a warning, then paused",
+         PrinterCondition{a, OFFLINE, OFFLINE},
+         {a, PAUSED | OFFLINE, OFFLINE},
+         true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(stopNotice(c.before, c.now), c.told) << c.what;
