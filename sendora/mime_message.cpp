@@ -79,10 +79,18 @@ GObjectPtr<GMimeMessage> buildMimeMessage(const OutgoingMail& mail, int attachme
         g_mime_utils_generate_message_id(host.isEmpty() ? "localhost" : host.constData()));
     g_mime_message_set_message_id(message.get(), messageId.get());
 
+    // The list is filled apart and joins the message in one step: the message
+    // encodes its whole To header again after each change to its own list, so
+    // adding the addresses one by one there took time in the square of their
+    // number (minutes for a full request file).
+    auto recipients = adopt(internet_address_list_new());
     for (const QString& address : mail.addresses) {
         const QByteArray utf8 = address.toUtf8();
-        g_mime_message_add_mailbox(message.get(), GMIME_ADDRESS_TYPE_TO, nullptr, utf8.constData());
+        auto mailbox = adopt(internet_address_mailbox_new(nullptr, utf8.constData()));
+        internet_address_list_add(recipients.get(), mailbox.get());
     }
+    internet_address_list_append(g_mime_message_get_addresses(message.get(), GMIME_ADDRESS_TYPE_TO),
+                                 recipients.get());
     const QByteArray subject = singleLineSubject(mail.subject).toUtf8();
     g_mime_message_set_subject(message.get(), subject.constData(), "utf-8");
 

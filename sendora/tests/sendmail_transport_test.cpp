@@ -201,6 +201,33 @@ TEST_F(SendmailTransportTest, AddressesFollowTheEndOfOptions) {
     EXPECT_EQ(recorded.readAll(), QByteArray("-i\n--\n-oi\na@x.fr\n"));
 }
 
+TEST_F(SendmailTransportTest, EveryAddressOfAFullRequestFileReachesSendmailInTime) {
+    // As many addresses as a request file at its 1 MiB bound holds.
+    QStringList addresses;
+    for (qsizetype bytes = 0; bytes < 1024 * 1024 - 20; bytes += addresses.back().size() + 1)
+        addresses
+            << QStringLiteral("d%1@exemple.fr").arg(addresses.size(), 5, 10, QLatin1Char('0'));
+    const QString args = dir.filePath(QStringLiteral("args"));
+    const QString out = dir.filePath(QStringLiteral("message.eml"));
+    const QString program =
+        script(QStringLiteral("record"), "printf '%s\\n' \"$@\" > '" + args.toLocal8Bit() +
+                                             "'\ncat > '" + out.toLocal8Bit() + "'");
+    ASSERT_TRUE(SendmailTransport(program, 30s)
+                    .send({addresses, QStringLiteral("s"), QStringLiteral("b"), {}}))
+        << addresses.size() << " addresses";
+    QFile recorded(args);
+    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
+    QStringList given = QString::fromUtf8(recorded.readAll()).split(QLatin1Char('\n'));
+    given.removeLast(); // after the last line break
+    EXPECT_EQ(given.mid(0, 2), (QStringList{"-i", "--"}));
+    EXPECT_TRUE(given.mid(2) == addresses) << given.size() - 2 << " of " << addresses.size();
+    QFile message(out);
+    ASSERT_TRUE(message.open(QIODevice::ReadOnly));
+    const auto parsed = parse(message.readAll().toStdString());
+    ASSERT_TRUE(parsed);
+    EXPECT_TRUE(toAddresses(parsed.get()) == addresses) << "the To header";
+}
+
 TEST_F(SendmailTransportTest, MissingAttachmentFailsBeforeAnythingStarts) {
     const QString started = dir.filePath(QStringLiteral("started"));
     const QString program =
