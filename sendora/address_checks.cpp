@@ -1,8 +1,6 @@
 // The address rules, scanned code point by code point with 1-based positions.
 #include "sendora/address_checks.h"
 
-#include "sendora/blanks.h"
-
 #include <QList>
 #include <QStringView>
 #include <algorithm>
@@ -32,6 +30,15 @@ bool shapeHolds(QStringView address) {
     const qsizetype second = positionFrom(address.right(length - at), kAt, 1);
     const qsizetype dot = positionFrom(address, QLatin1Char('.'), at + 1);
     return at > 1 && dot > 1 && length > 2 && dot - at > 1 && second == 0;
+}
+
+// The view without the U+0020 blanks at both ends (trimBlanks, without a copy).
+QStringView withoutEndBlanks(QStringView text) {
+    while (!text.isEmpty() && text.front() == QLatin1Char(' '))
+        text = text.sliced(1);
+    while (!text.isEmpty() && text.back() == QLatin1Char(' '))
+        text.chop(1);
+    return text;
 }
 
 bool isAccented(char32_t c) {
@@ -70,17 +77,20 @@ bool ChercheEspace(QString LETEXTE) {
 }
 
 bool VerifieListeDestinataires(const QString& recipients) {
-    QString rest = recipients;
+    // The rest is a view into the recipients: copying it at every piece made
+    // the check take time in the square of the list's length (seconds, in the
+    // window's thread, for a request file near its bound).
+    QStringView rest = recipients;
     qsizetype p = positionFrom(rest, QLatin1Char(';'), 1);
     if (p == 0)
         return VerifieEmail(recipients);
     bool ok = true;
     while (!rest.isEmpty()) {
-        const QString piece = trimBlanks(rest.left(p - 1));
-        ok = VerifieEmail(piece);
+        const QStringView piece = withoutEndBlanks(rest.left(p - 1));
+        ok = VerifieEmail(piece.toString());
         if (!ok)
             return false;
-        rest = trimBlanks(rest.mid(p));
+        rest = withoutEndBlanks(rest.mid(p));
         p = positionFrom(rest, QLatin1Char(';'), 1);
         if (p == 0)
             p = rest.size() + 1;

@@ -1,6 +1,7 @@
 // The address rules: one address, the blank search, the ";" list.
 #include "sendora/address_checks.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,6 +86,19 @@ TEST(VerifieListeDestinataires, ChecksEachPieceBetweenSemicolons) {
         EXPECT_EQ(VerifieListeDestinataires(text), c.accepted)
             << c.why << ": " << text.toStdString();
     }
+}
+
+TEST(VerifieListeDestinataires, AListAsLongAsAFullRequestFileIsCheckedAtOnce) {
+    // Some 90 000 addresses in 1 MiB; the last one decides. The check runs in
+    // the window's thread, so it must not take seconds.
+    QString list;
+    for (int i = 0; list.size() < 1024 * 1024 - 20; ++i)
+        list += QStringLiteral("a%1@x.fr;").arg(i);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(VerifieListeDestinataires(list + QStringLiteral(" z@y.fr ")));
+    EXPECT_FALSE(VerifieListeDestinataires(list + QStringLiteral("z@y")));
+    EXPECT_LT(clock.elapsed(), 1000) << "milliseconds for two checks";
 }
 
 } // namespace
