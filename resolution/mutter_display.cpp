@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <gio/gio.h>
+#include <limits>
 #include <string>
 #include <sys/stat.h>
 
@@ -166,16 +167,50 @@ MutterDisplay::State parseState(GVariant* reply) {
     return state;
 }
 
-std::optional<MutterDisplay::State> currentState(GDBusConnection* bus) {
+std::optional<MutterDisplay::State> currentState(GDBusConnection* bus, const std::string& owner) {
     GError* error = nullptr;
     Variant reply(g_dbus_connection_call_sync(
-        bus, service, objectPath, service, "GetCurrentState", nullptr,
+        bus, owner.c_str(), objectPath, service, "GetCurrentState", nullptr,
         G_VARIANT_TYPE("(ua((ssss)a(siiddada{sv})a{sv})a(iiduba(ssss)a{sv})a{sv})"),
         G_DBUS_CALL_FLAGS_NO_AUTO_START, callTimeoutMs, nullptr, &error));
     std::unique_ptr<GError, ErrorDeleter> ownError(error);
     if (!reply)
         return std::nullopt;
     return parseState(reply.get());
+}
+
+// A call to the bus daemon itself, answered by one value of `replyType`.
+Variant busDaemonCall(GDBusConnection* bus, const char* method, GVariant* parameters,
+                      const char* replyType) {
+    GError* error = nullptr;
+    Variant reply(g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method,
+        parameters, G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NO_AUTO_START, callTimeoutMs,
+        nullptr, &error));
+    std::unique_ptr<GError, ErrorDeleter> ownError(error);
+    if (!reply)
+        return nullptr;
+    return Variant(g_variant_get_child_value(reply.get(), 0));
+}
+
+// The unique name that owns the service now; nothing when none does.
+std::optional<std::string> serviceOwner(GDBusConnection* bus) {
+    Variant owner = busDaemonCall(bus, "GetNameOwner", g_variant_new("(s)", service), "(s)");
+    if (!owner)
+        return std::nullopt;
+    return std::string(g_variant_get_string(owner.get(), nullptr));
+}
+
+// The process id of a connection, as the bus daemon learnt it.
+std::optional<pid_t> processOf(GDBusConnection* bus, const std::string& uniqueName) {
+    Variant pid = busDaemonCall(bus, "GetConnectionUnixProcessID",
+                                g_variant_new("(s)", uniqueName.c_str()), "(u)");
+    if (!pid)
+        return std::nullopt;
+    const guint32 value = g_variant_get_uint32(pid.get());
+    if (value == 0 || value > static_cast<guint32>(std::numeric_limits<pid_t>::max()))
+        return std::nullopt;
+    return static_cast<pid_t>(value);
 }
 
 // The session bus named by DBUS_SESSION_BUS_ADDRESS, else the one at
@@ -239,23 +274,34 @@ OutputRect placeOf(const LogicalMonitor& lm, const MonitorMode& mode, double sca
             static_cast<int>(std::lround(height))};
 }
 
+// Whether the owner of the service is the compositor itself: both process
+// ids known, and the same. Any program may take that name on a bus, and the
+// session bus need not be the compositor's.
+bool ownerIsCompositor(std::optional<pid_t> compositor, std::optional<pid_t> owner) {
+    return compositor && owner && *compositor > 0 && *compositor == *owner;
+}
+
 } // namespace
 
-std::unique_ptr<MutterDisplay> MutterDisplay::open() {
+std::unique_ptr<MutterDisplay> MutterDisplay::open(std::optional<pid_t> compositor) {
     GDBusConnection* bus = sessionBus();
     if (!bus)
         return nullptr;
-    auto state = currentState(bus);
+    std::optional<State> state;
+    const auto owner = serviceOwner(bus);
+    if (owner && ownerIsCompositor(compositor, processOf(bus, *owner)))
+        state = currentState(bus, *owner);
     if (!state) {
+        g_dbus_connection_close_sync(bus, nullptr, nullptr);
         g_object_unref(bus);
         return nullptr;
     }
     return std::unique_ptr<MutterDisplay>(
-        new MutterDisplay(bus, std::make_unique<State>(std::move(*state))));
+        new MutterDisplay(bus, *owner, std::make_unique<State>(std::move(*state))));
 }
 
-MutterDisplay::MutterDisplay(GDBusConnection* bus, std::unique_ptr<State> state)
-    : bus_(bus), state_(std::move(state)) {}
+MutterDisplay::MutterDisplay(GDBusConnection* bus, std::string owner, std::unique_ptr<State> state)
+    : bus_(bus), owner_(std::move(owner)), state_(std::move(state)) {}
 
 MutterDisplay::~MutterDisplay() {
     g_dbus_connection_close_sync(bus_, nullptr, nullptr);
@@ -263,7 +309,7 @@ MutterDisplay::~MutterDisplay() {
 }
 
 bool MutterDisplay::refresh() {
-    auto state = currentState(bus_);
+    auto state = currentState(bus_, owner_);
     if (!state)
         return false;
     *state_ = std::move(*state);
@@ -377,7 +423,7 @@ void MutterDisplay::change(const DisplayMode& wanted) {
 
     GError* error = nullptr;
     Variant reply(g_dbus_connection_call_sync(
-        bus_, service, objectPath, service, "ApplyMonitorsConfig",
+        bus_, owner_.c_str(), objectPath, service, "ApplyMonitorsConfig",
         g_variant_new("(uu@a(iiduba(ssa{sv}))@a{sv})", state_->serial, temporaryMethod,
                       g_variant_builder_end(&layout),
                       g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0)),

@@ -4,6 +4,9 @@
 #include "resolution/display_modes.h"
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <sys/types.h>
 #include <vector>
 
 typedef struct _GDBusConnection GDBusConnection;
@@ -20,8 +23,12 @@ namespace vorlane::resolution {
 class MutterDisplay final : public DisplayModes {
 public:
     // Nothing when the session bus cannot be reached without starting one,
-    // or nobody there answers for org.gnome.Mutter.DisplayConfig.
-    static std::unique_ptr<MutterDisplay> open();
+    // when the owner of org.gnome.Mutter.DisplayConfig there is not the
+    // process `compositor` (the Wayland compositor, from its socket) or its
+    // process id cannot be learnt, or when it does not answer. Every call
+    // then goes to that owner's unique name: were the name to pass to
+    // another program, the calls would fail instead of reaching it.
+    static std::unique_ptr<MutterDisplay> open(std::optional<pid_t> compositor);
 
     ~MutterDisplay() override;
     MutterDisplay(const MutterDisplay&) = delete;
@@ -37,10 +44,11 @@ public:
     struct State; // the monitors and the layout as GetCurrentState last described them
 
 private:
-    MutterDisplay(GDBusConnection* bus, std::unique_ptr<State> state);
+    MutterDisplay(GDBusConnection* bus, std::string owner, std::unique_ptr<State> state);
     bool refresh();
 
     GDBusConnection* bus_;
+    std::string owner_; // the unique name checked at open()
     std::unique_ptr<State> state_;
     std::vector<DisplayMode> modes_;
     ChangeOutcome lastChange_ = ChangeOutcome::NotAsked;

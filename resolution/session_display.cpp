@@ -31,7 +31,10 @@ SessionDisplay openSessionDisplay(std::function<void()> compositorLost) {
             return {std::move(display), std::nullopt};
         return {nullptr, noCompositorOutcome()};
     }
-    if (auto display = MutterDisplay::open())
+    // GNOME's interface is on the session bus, not on the Wayland socket: it
+    // is used only from the compositor itself, never from another program
+    // that took the name or from a session bus of another session.
+    if (auto display = MutterDisplay::open(connection->peerPid()))
         return {std::move(display), std::nullopt};
     return {nullptr, noSizeInterfaceOutcome()};
 }

@@ -20,7 +20,8 @@ struct SessionDisplay {
 
 // WAYLAND_DISPLAY set: zwlr_output_manager_v1 (wlroots), else
 // kde_output_management_v2 (KDE), else org.gnome.Mutter.DisplayConfig on the
-// session bus (GNOME). Unset: the X server named by DISPLAY. `compositorLost`
+// session bus (GNOME) when its owner is the process that serves the Wayland
+// socket. Unset: the X server named by DISPLAY. `compositorLost`
 // runs when the Wayland connection fails during the run.
 SessionDisplay openSessionDisplay(std::function<void()> compositorLost);
 

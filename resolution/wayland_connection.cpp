@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <poll.h>
+#include <sys/socket.h>
 #include <wayland-client.h>
 
 namespace vorlane::resolution {
@@ -54,6 +55,15 @@ WaylandConnection::~WaylandConnection() {
 bool WaylandConnection::offers(const std::string& interface) const {
     return std::any_of(globals_.begin(), globals_.end(),
                        [&](const Global& g) { return g.interface == interface; });
+}
+
+std::optional<pid_t> WaylandConnection::peerPid() const {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (getsockopt(wl_display_get_fd(display_), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
+        size != sizeof peer || peer.pid <= 0)
+        return std::nullopt;
+    return peer.pid;
 }
 
 std::uint32_t WaylandConnection::boundVersion(const wl_interface& interface,

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 struct wl_display;
@@ -35,6 +37,11 @@ public:
     wl_display* display() const { return display_; }
     const std::vector<Global>& globals() const { return globals_; }
     bool offers(const std::string& interface) const;
+
+    // The process id of the compositor at the other end of the socket, as the
+    // kernel recorded it when that process listened (SO_PEERCRED); nothing
+    // when it cannot be learnt, as for a process of another pid namespace.
+    std::optional<pid_t> peerPid() const;
 
     // Binds every global of that interface, at the highest version both sides
     // know (capped at `maxVersion`).

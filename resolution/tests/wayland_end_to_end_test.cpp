@@ -305,6 +305,42 @@ TEST(OnWeston, BothEndWithStatus6AndWriteNothing) {
     EXPECT_TRUE(weston.running());
 }
 
+// weston is the session's compositor, and the session bus is that of another
+// session, where a nested mutter answers for org.gnome.Mutter.DisplayConfig:
+// that mutter is not the compositor WAYLAND_DISPLAY names, so its monitor is
+// not the session's to change.
+TEST(OnWeston, AMutterOnTheSessionBusThatIsNotTheCompositorIsLeftAlone) {
+    for (const auto& why : {WestonSession::missing(), MutterSession::missing()})
+        if (why)
+            GTEST_SKIP() << *why;
+    WestonSession weston;
+    MutterSession mutter;
+    const auto before = mutter.primaryMonitor();
+    ASSERT_EQ(before, (MutterSession::Monitor{"LVDS1", 2560, 1600, 1, true}));
+    std::vector<std::string> env = weston.clientEnv();
+    std::replace(env.begin(), env.end(), std::string(kNoSessionBusEnv), mutter.bus().addressEnv());
+    ASSERT_NE(std::find(env.begin(), env.end(), mutter.bus().addressEnv()), env.end());
+
+    ProgramsFolder programs;
+    programs.write("fResol.ini", "[Resolution]\nX=1024\nY=768\n");
+    const auto set = runIn(programs, "lumoset", env);
+    EXPECT_EQ(set.exitCode, 6) << set.err;
+    EXPECT_NE(set.err.find("n'offre aucune interface"), std::string::npos) << set.err;
+    EXPECT_FALSE(fs::exists(programs.path() / "fResolution.txt"));
+    EXPECT_EQ(mutter.primaryMonitor(), before);
+
+    const std::string saved = "[Resolution]\r\nX= 1280\r\nY= 1024\r\n";
+    programs.write("fResolution.txt", saved);
+    const auto back = runIn(programs, "lumora", env);
+    EXPECT_EQ(back.exitCode, 6) << back.err;
+    EXPECT_NE(back.err.find("n'offre aucune interface"), std::string::npos) << back.err;
+    EXPECT_EQ(mutter.primaryMonitor(), before);
+    EXPECT_EQ(programs.read("fResolution.txt"), saved);
+    EXPECT_EQ(programs.read("fResol.ini"), "[Resolution]\nX=1024\nY=768\n");
+    EXPECT_TRUE(weston.running());
+    EXPECT_TRUE(mutter.running());
+}
+
 TEST(OnWayland, AnUnreachableCompositorEndsWithStatus1) {
     ProgramsFolder programs;
     programs.write("fResol.ini", "[Resolution]\nX=1024\nY=768\n");

@@ -1,6 +1,9 @@
-// The Wayland display layers in the test's own process, against a real compositor that goes away.
+// The Wayland display layers in the test's own process, against real compositors.
 #include "resolution/mode_choice.h"
+#include "resolution/mutter_display.h"
 #include "resolution/wlr_output_display.h"
+#include "testing/cups_scheduler.h"
+#include "testing/mutter_session.h"
 #include "testing/sway_session.h"
 
 #include <gtest/gtest.h>
@@ -34,4 +37,22 @@ TEST(WlrOutputDisplay, ACompositorThatGoesAwayIsReportedAndNothingIsApplied) {
 TEST(WlrOutputDisplay, NotOfferedWithoutTheInterface) {
     EXPECT_FALSE(WlrOutputDisplay::open(nullptr));
     EXPECT_FALSE(WaylandConnection::open({}, "/nonexistent/wayland-0"));
+}
+
+// The nested mutter serves its Wayland socket itself, from the process that
+// owns DisplayConfig on its bus: the GNOME layer opens for that process alone.
+TEST(MutterDisplay, OpensOnlyForTheCompositorThatOwnsTheBusName) {
+    if (const auto why = MutterSession::missing())
+        GTEST_SKIP() << *why;
+    MutterSession mutter;
+    const auto connection = WaylandConnection::open({}, mutter.waylandSocket());
+    ASSERT_TRUE(connection);
+    EXPECT_EQ(connection->peerPid(), mutter.pid());
+
+    ScopedEnvironment bus({mutter.bus().addressEnv()});
+    const auto display = MutterDisplay::open(connection->peerPid());
+    ASSERT_TRUE(display);
+    EXPECT_EQ(display->currentSize(), (ScreenSize{2560, 1600}));
+    EXPECT_FALSE(MutterDisplay::open(std::nullopt));
+    EXPECT_FALSE(MutterDisplay::open(mutter.bus().pid()));
 }
