@@ -8,6 +8,7 @@
 #include "spoolet/cups_spooler.h"
 #include "spoolet/printer_watch.h"
 #include "testing/cups_scheduler.h"
+#include "testing/scoped_environment.h"
 
 #include <chrono>
 #include <fstream>

@@ -68,18 +68,4 @@ private:
     std::unique_ptr<ChildProcess> process_;
 };
 
-// Sets environment variables of this process for one scope and puts the old
-// values back afterwards (for libcups calls made by the test itself).
-class ScopedEnvironment {
-public:
-    explicit ScopedEnvironment(const std::vector<std::string>& set,
-                               const std::vector<std::string>& unset = {});
-    ~ScopedEnvironment();
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
 } // namespace vorlane::testing

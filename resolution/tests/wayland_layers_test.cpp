@@ -2,8 +2,8 @@
 #include "resolution/mode_choice.h"
 #include "resolution/mutter_display.h"
 #include "resolution/wlr_output_display.h"
-#include "testing/cups_scheduler.h"
 #include "testing/mutter_session.h"
+#include "testing/scoped_environment.h"
 #include "testing/sway_session.h"
 
 #include <gtest/gtest.h>

@@ -11,6 +11,7 @@
 #include "spoolet/tests/controls.h"
 #include "spoolet/thread_call_queue.h"
 #include "testing/cups_scheduler.h"
+#include "testing/scoped_environment.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>

@@ -8,7 +8,7 @@
 #include "spoolet/tests/controls.h"
 #include "spoolet/tests/trickling_scheduler.h"
 #include "spoolet/thread_call_queue.h"
-#include "testing/cups_scheduler.h"
+#include "testing/scoped_environment.h"
 
 #include <QTest>
 #include <QTimer>
