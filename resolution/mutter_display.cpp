@@ -263,15 +263,10 @@ const MonitorMode* modeOfSize(const Monitor& monitor, int width, int height) {
 // logical layout mode its size is the mode's over its scale.
 OutputRect placeOf(const LogicalMonitor& lm, const MonitorMode& mode, double scale,
                    guint32 layoutMode) {
-    const bool quarterTurn = lm.transform % 2 == 1; // 90 and 270, flipped or not
-    double width = quarterTurn ? mode.height : mode.width;
-    double height = quarterTurn ? mode.width : mode.height;
-    if (layoutMode == logicalLayoutMode && scale > 0) {
-        width /= scale;
-        height /= scale;
-    }
-    return {lm.x, lm.y, static_cast<int>(std::lround(width)),
-            static_cast<int>(std::lround(height))};
+    const LogicalSize size =
+        logicalSizeOf(mode.width, mode.height, lm.transform % 2 == 1,
+                      layoutMode == logicalLayoutMode ? scale : 1, LogicalRounding::nearest);
+    return {lm.x, lm.y, size.width, size.height};
 }
 
 // Whether the owner of the service is the compositor itself: both process

@@ -2,6 +2,8 @@
 #include "resolution/output_layout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace vorlane::resolution {
 namespace {
@@ -23,6 +25,20 @@ std::vector<OutputRect> followPrimaryEdges(const OutputRect& before, int newWidt
             other.y = before.y + newHeight;
     }
     return others;
+}
+
+LogicalSize logicalSizeOf(int modeWidth, int modeHeight, bool quarterTurn, double scale,
+                          LogicalRounding rounding) {
+    if (quarterTurn)
+        std::swap(modeWidth, modeHeight);
+    if (!(scale > 0))
+        scale = 1;
+    const auto over = [&](int side) {
+        const double logical = side / scale;
+        return static_cast<int>(rounding == LogicalRounding::down ? std::floor(logical)
+                                                                  : std::lround(logical));
+    };
+    return {over(modeWidth), over(modeHeight)};
 }
 
 ScreenExtent extentOf(const std::vector<OutputRect>& outputs) {

@@ -23,6 +23,24 @@ struct OutputRect {
 std::vector<OutputRect> followPrimaryEdges(const OutputRect& before, int newWidth, int newHeight,
                                            std::vector<OutputRect> others);
 
+// How a compositor that places outputs in logical pixels rounds a size over
+// a scale that does not divide it: wlroots cuts the fraction off, kwin and
+// mutter round to the nearest pixel.
+enum class LogicalRounding { down, nearest };
+
+struct LogicalSize {
+    int width = 0;
+    int height = 0;
+
+    friend bool operator==(const LogicalSize&, const LogicalSize&) = default;
+};
+
+// The size an output at that mode takes in a layout in logical pixels: turned
+// a quarter (90 or 270 degrees, flipped or not) it is as wide as the mode is
+// high, and both sides are divided by its scale (1 where none is known).
+LogicalSize logicalSizeOf(int modeWidth, int modeHeight, bool quarterTurn, double scale,
+                          LogicalRounding rounding);
+
 // The smallest screen, from (0, 0), that holds every output.
 struct ScreenExtent {
     int width = 0;

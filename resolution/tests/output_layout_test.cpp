@@ -44,6 +44,36 @@ TEST(OutputLayout, PrimaryAwayFromTheCornerKeepsItsPlace) {
         (std::vector<OutputRect>{{0, 0, 1024, 768}, {2624, 0, 800, 600}, {1024, 1200, 800, 600}}));
 }
 
+// The size a neighbour's new place is reckoned from, where compositors place
+// outputs in logical pixels: wlroots cuts the fraction off, kwin and mutter
+// round it.
+TEST(OutputLayout, LogicalSizeTurnsThenDividesByTheScale) {
+    constexpr auto down = LogicalRounding::down, nearest = LogicalRounding::nearest;
+    const struct {
+        int width;
+        int height;
+        bool quarterTurn;
+        double scale;
+        LogicalRounding rounding;
+        LogicalSize size;
+    } cases[] = {
+        {1280, 1024, false, 1, down, {1280, 1024}},
+        {2560, 1600, false, 2, down, {1280, 800}},
+        {1280, 1024, true, 1, nearest, {1024, 1280}},
+        {2560, 1600, true, 2, nearest, {800, 1280}},
+        // 1097.14 x 877.71
+        {1920, 1536, false, 1.75, down, {1097, 877}},
+        {1920, 1536, false, 1.75, nearest, {1097, 878}},
+        // No scale known: the mode's own size.
+        {1024, 768, false, 0, nearest, {1024, 768}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(logicalSizeOf(c.width, c.height, c.quarterTurn, c.scale, c.rounding), c.size)
+            << c.width << "x" << c.height << (c.quarterTurn ? " turned" : "") << " at " << c.scale
+            << (c.rounding == down ? " rounded down" : " rounded to the nearest");
+    }
+}
+
 TEST(OutputLayout, ExtentHoldsEveryOutput) {
     EXPECT_EQ(extentOf({{0, 0, 800, 600}, {800, 0, 1024, 768}}), (ScreenExtent{1824, 768}));
     EXPECT_EQ(extentOf({{0, 0, 800, 600}}), (ScreenExtent{800, 600}));
