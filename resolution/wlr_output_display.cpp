@@ -2,6 +2,7 @@
 #include "resolution/wlr_output_display.h"
 
 #include "resolution/mode_choice.h"
+#include "resolution/output_layout.h"
 #include "resolution/protocols/wlr-output-management-unstable-v1-client.h"
 #include "resolution/protocols/xdg-output-unstable-v1-client.h"
 
@@ -41,8 +42,11 @@ struct Output {
     std::string name;
     std::optional<ScreenSize> size; // of the current mode
     int refreshMilliHz = 0;
-    int x = 0; // in the compositor's layout
+    std::int32_t transform = WL_OUTPUT_TRANSFORM_NORMAL;
+    int x = 0; // in the compositor's layout, in logical pixels
     int y = 0;
+    int logicalWidth = 0; // 0 while xdg-output has not said
+    int logicalHeight = 0;
 };
 
 void ignore() {}
@@ -126,9 +130,10 @@ constexpr zwlr_output_head_v1_listener headListener = {
     headText,        headText,     headText};
 
 // wl_output
-void outputGeometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                    std::int32_t, const char*, const char*, std::int32_t) {
-    ignore(); // wlroots puts every output at 0, 0 here: the place comes from xdg-output
+// wlroots puts every output at 0, 0 here: the place comes from xdg-output.
+void outputGeometry(void* data, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                    std::int32_t, const char*, const char*, std::int32_t transform) {
+    static_cast<Output*>(data)->transform = transform;
 }
 void outputMode(void* data, wl_output*, std::uint32_t flags, std::int32_t width,
                 std::int32_t height, std::int32_t refresh) {
@@ -160,8 +165,10 @@ void xdgPosition(void* data, zxdg_output_v1*, std::int32_t x, std::int32_t y) {
     output->x = x;
     output->y = y;
 }
-void xdgSize(void*, zxdg_output_v1*, std::int32_t, std::int32_t) {
-    ignore();
+void xdgSize(void* data, zxdg_output_v1*, std::int32_t width, std::int32_t height) {
+    auto* output = static_cast<Output*>(data);
+    output->logicalWidth = width;
+    output->logicalHeight = height;
 }
 void xdgDone(void*, zxdg_output_v1*) {
     ignore();
@@ -211,6 +218,42 @@ struct WlrOutputDisplay::State {
             return {head.y, head.x};
         const Output* output = outputOf(head);
         return output ? std::pair{output->y, output->x} : std::pair{0, 0};
+    }
+
+    // A lit head's place and size in the layout, in logical pixels: its size
+    // as xdg-output gives it, else its mode turned and over its scale as
+    // wlroots does it. Nothing when neither says.
+    std::optional<OutputRect> rect(const Head& head) const {
+        const Output* output = outputOf(head);
+        if (!head.enabled && !output)
+            return std::nullopt;
+        const auto [y, x] = place(head);
+        if (output && output->logicalWidth > 0 && output->logicalHeight > 0)
+            return OutputRect{x, y, output->logicalWidth, output->logicalHeight};
+        if (!head.enabled || !head.current || head.current->listed.width <= 0)
+            return std::nullopt;
+        const LogicalSize size =
+            logicalSize(head, head.current->listed.width, head.current->listed.height);
+        return OutputRect{x, y, size.width, size.height};
+    }
+
+    // What a lit head at that mode would take in the layout, turned and
+    // scaled as it is now. A head described as dark gives neither rotation
+    // nor scale: its wl_output gives the rotation, and the scale is its
+    // mode's side over the side xdg-output gives (exact for whole scales).
+    LogicalSize logicalSize(const Head& head, int modeWidth, int modeHeight) const {
+        if (head.enabled)
+            return logicalSizeOf(modeWidth, modeHeight, head.transform % 2 == 1,
+                                 wl_fixed_to_double(head.scale), LogicalRounding::down);
+        const Output* output = outputOf(head);
+        if (!output)
+            return logicalSizeOf(modeWidth, modeHeight, false, 1, LogicalRounding::down);
+        const bool quarterTurn = output->transform % 2 == 1;
+        double scale = 1;
+        if (output->size && output->logicalWidth > 0)
+            scale = static_cast<double>(quarterTurn ? output->size->height : output->size->width) /
+                    output->logicalWidth;
+        return logicalSizeOf(modeWidth, modeHeight, quarterTurn, scale, LogicalRounding::down);
     }
 
     // The lit head at the top left of the layout (the topmost, then the
@@ -440,10 +483,45 @@ WlrOutputDisplay::Applied WlrOutputDisplay::applyOnce(const DisplayMode& wanted)
         }};
     zwlr_output_configuration_v1_add_listener(configuration, &configurationListener, &result);
 
+    // The lit heads beside our right or bottom edge move with it, as on X11:
+    // wlroots keeps every output where it is told, gap or not.
+    struct Moved {
+        const Head* head;
+        int x; // its new place
+        int y;
+    };
+    std::vector<Moved> moves;
+    if (const auto before = state_->rect(*target)) {
+        const LogicalSize after =
+            chosen ? state_->logicalSize(*target, chosen->listed.width, chosen->listed.height)
+                   : state_->logicalSize(*target, wanted.width, wanted.height);
+        std::vector<const Head*> heads;
+        std::vector<OutputRect> others;
+        for (const auto& head : state_->heads) {
+            if (head.get() == target || !state_->lit(*head))
+                continue;
+            if (const auto rect = state_->rect(*head)) {
+                heads.push_back(head.get());
+                others.push_back(*rect);
+            }
+        }
+        const auto followed = followPrimaryEdges(*before, after.width, after.height, others);
+        for (std::size_t i = 0; i < followed.size(); ++i) {
+            if (followed[i] != others[i])
+                moves.push_back({heads[i], followed[i].x, followed[i].y});
+        }
+    }
+    const auto moveOf = [&](const Head& head) -> const Moved* {
+        const auto m = std::find_if(moves.begin(), moves.end(),
+                                    [&](const Moved& move) { return move.head == &head; });
+        return m == moves.end() ? nullptr : &*m;
+    };
+
     // Every head is part of the configuration: ours with the new size, the
     // others lit or dark as they are. Place, rotation and scale are sent as
     // the head describes them when it describes itself as lit; otherwise they
-    // are left to the compositor, which keeps what is in effect.
+    // are left to the compositor, which keeps what is in effect, except for a
+    // place that follows our edge.
     std::vector<zwlr_output_configuration_head_v1*> configured;
     for (const auto& head : state_->heads) {
         if (head.get() != target && !state_->lit(*head)) {
@@ -461,8 +539,11 @@ WlrOutputDisplay::Applied WlrOutputDisplay::applyOnce(const DisplayMode& wanted)
         } else if (head->current && sized(*head->current)) {
             zwlr_output_configuration_head_v1_set_mode(settings, head->current->proxy);
         }
-        if (head->enabled) {
+        if (const Moved* move = moveOf(*head))
+            zwlr_output_configuration_head_v1_set_position(settings, move->x, move->y);
+        else if (head->enabled)
             zwlr_output_configuration_head_v1_set_position(settings, head->x, head->y);
+        if (head->enabled) {
             zwlr_output_configuration_head_v1_set_transform(settings, head->transform);
             zwlr_output_configuration_head_v1_set_scale(settings, head->scale);
         }

@@ -13,7 +13,8 @@ namespace vorlane::resolution {
 // origin, as a rule). Its modes are those the head lists; a head that
 // lists none takes any size as a custom mode, and offers the size in effect
 // and the usual screen sizes. A change configures every head, the others as
-// they are, and lasts until the compositor ends.
+// they are except that the lit heads beside the main one's right or bottom
+// edge move with that edge; it lasts until the compositor ends.
 class WlrOutputDisplay final : public DisplayModes {
 public:
     static bool offeredBy(const WaylandConnection& connection);

@@ -163,9 +163,11 @@ std::vector<SwaySession::Output> SwaySession::outputs() const {
     for (const QJsonValue& v : doc.array()) {
         const QJsonObject o = v.toObject();
         const QJsonObject mode = o.value("current_mode").toObject();
+        const QJsonObject rect = o.value("rect").toObject();
         list.push_back({o.value("name").toString().toStdString(), o.value("active").toBool(),
                         mode.value("width").toInt(), mode.value("height").toInt(),
-                        o.value("scale").toDouble(1)});
+                        o.value("scale").toDouble(1), rect.value("x").toInt(),
+                        rect.value("y").toInt()});
     }
     return list;
 }

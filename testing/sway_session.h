@@ -32,6 +32,8 @@ public:
         int width = 0; // current mode, in device pixels
         int height = 0;
         double scale = 1;
+        int x = 0; // its place in the layout, in logical pixels
+        int y = 0;
     };
 
     // Why the compositor cannot run here (sway, swaymsg or grim missing), or

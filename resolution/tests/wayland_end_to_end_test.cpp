@@ -49,18 +49,21 @@ Size swayOutput(const SwaySession& sway) {
     return {outputs[0].width, outputs[0].height, outputs[0].scale};
 }
 
+// The programs' environment on sway: no X display, no session bus.
+std::vector<std::string> swayEnv(const SwaySession& sway) {
+    auto e = sway.clientEnv();
+    e.push_back("DISPLAY=");
+    e.push_back(kNoSessionBusEnv);
+    return e;
+}
+
 class OnSway : public ::testing::Test {
 protected:
     void SetUp() override {
         if (const auto why = SwaySession::missing())
             GTEST_SKIP() << *why;
     }
-    std::vector<std::string> env(const SwaySession& sway) const {
-        auto e = sway.clientEnv();
-        e.push_back("DISPLAY=");
-        e.push_back(kNoSessionBusEnv);
-        return e;
-    }
+    std::vector<std::string> env(const SwaySession& sway) const { return swayEnv(sway); }
     ProgramsFolder programs;
 };
 
@@ -94,43 +97,108 @@ TEST_F(OnSway, TheScaleAndTheSecondSaveAreKept) {
     EXPECT_EQ(swayOutput(sway), (Size{1280, 800, 2}));
 }
 
-// HEADLESS-2, described first, lies right of HEADLESS-1: the output at the
-// origin changes, the other keeps its size.
-TEST_F(OnSway, WithTwoOutputsTheOneAtTheOriginChangesAndTheOtherStays) {
-    SwaySession sway({.width = 1280, .height = 1024, .scale = 1, .extraConfig = {}});
+// Two headless outputs: HEADLESS-1 at the origin changes, HEADLESS-2 (1920 x
+// 1080, described first) keeps its size. sway keeps every output where it is
+// told, gap or not: one beside HEADLESS-1's right or bottom edge moves with it,
+// in sway's logical pixels (the mode turned for 90 degrees, over the scale).
+struct TwoOutputsCase {
+    const char* name;
+    SwaySession::Options primary; // its mode before, scale and rotation
+    int width;                    // the new size
+    int height;
+    int otherX; // HEADLESS-2's place before the change and after it
+    int otherY;
+    int otherXAfter;
+    int otherYAfter;
+};
+
+void PrintTo(const TwoOutputsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class OnSwayWithTwoOutputs : public ::testing::TestWithParam<TwoOutputsCase> {
+protected:
+    void SetUp() override {
+        if (const auto why = SwaySession::missing())
+            GTEST_SKIP() << *why;
+    }
+};
+
+struct Placed {
+    std::string name;
+    Size size;
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const Placed&, const Placed&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Placed& p) {
+    return out << p.name << " " << p.size << " at " << p.x << "," << p.y;
+}
+
+TEST_P(OnSwayWithTwoOutputs, TheOneAtTheOriginChangesAndTheOtherStaysBesideIt) {
+    const TwoOutputsCase c = GetParam();
+    SwaySession sway(c.primary);
     ASSERT_EQ(sway.swaymsg({"create_output"}).exitCode, 0);
     ASSERT_EQ(sway.swaymsg({"output", "HEADLESS-1", "pos", "0", "0"}).exitCode, 0);
-    ASSERT_EQ(
-        sway.swaymsg({"output", "HEADLESS-2", "mode", "1920x1080", "pos", "1280", "0"}).exitCode,
-        0);
+    ASSERT_EQ(sway.swaymsg({"output", "HEADLESS-2", "mode", "1920x1080", "pos",
+                            std::to_string(c.otherX), std::to_string(c.otherY)})
+                  .exitCode,
+              0);
     const auto outputs = [&] {
-        std::vector<std::pair<std::string, Size>> list;
+        std::vector<Placed> list;
         for (const auto& o : sway.outputs())
-            list.push_back({o.name, {o.width, o.height, o.scale}});
+            list.push_back({o.name, {o.width, o.height, o.scale}, o.x, o.y});
         std::sort(list.begin(), list.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
+                  [](const Placed& a, const Placed& b) { return a.name < b.name; });
         return list;
     };
-    using Outputs = std::vector<std::pair<std::string, Size>>;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return outputs() ==
-                   Outputs{{"HEADLESS-1", {1280, 1024, 1}}, {"HEADLESS-2", {1920, 1080, 1}}};
-        },
-        std::chrono::seconds(30)));
+    const Size primaryBefore{c.primary.width, c.primary.height, c.primary.scale};
+    const Size primaryAfter{c.width, c.height, c.primary.scale};
+    const Size other{1920, 1080, 1};
+    using Outputs = std::vector<Placed>;
+    const Outputs before{{"HEADLESS-1", primaryBefore, 0, 0},
+                         {"HEADLESS-2", other, c.otherX, c.otherY}};
+    ASSERT_TRUE(waitUntil([&] { return outputs() == before; }, std::chrono::seconds(30)))
+        << ::testing::PrintToString(outputs());
 
-    programs.write("fResol.ini", "[Resolution]\nX=1024\nY=768\n");
-    const auto set = runIn(programs, "lumoset", env(sway));
+    ProgramsFolder programs;
+    programs.write("fResol.ini", "[Resolution]\nX=" + std::to_string(c.width) +
+                                     "\nY=" + std::to_string(c.height) + "\n");
+    const auto set = runIn(programs, "lumoset", swayEnv(sway));
     EXPECT_EQ(set.exitCode, 0) << set.err;
-    EXPECT_EQ(programs.read("fResolution.txt"), "[Resolution]\r\nX= 1280\r\nY= 1024\r\n");
-    EXPECT_EQ(outputs(),
-              (Outputs{{"HEADLESS-1", {1024, 768, 1}}, {"HEADLESS-2", {1920, 1080, 1}}}));
+    EXPECT_EQ(programs.read("fResolution.txt"),
+              "[Resolution]\r\nX= " + std::to_string(c.primary.width) +
+                  "\r\nY= " + std::to_string(c.primary.height) + "\r\n");
+    EXPECT_EQ(outputs(), (Outputs{{"HEADLESS-1", primaryAfter, 0, 0},
+                                  {"HEADLESS-2", other, c.otherXAfter, c.otherYAfter}}));
 
-    const auto back = runIn(programs, "lumora", env(sway));
+    const auto back = runIn(programs, "lumora", swayEnv(sway));
     EXPECT_EQ(back.exitCode, 0) << back.err;
-    EXPECT_EQ(outputs(),
-              (Outputs{{"HEADLESS-1", {1280, 1024, 1}}, {"HEADLESS-2", {1920, 1080, 1}}}));
+    EXPECT_EQ(outputs(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, OnSwayWithTwoOutputs,
+    ::testing::Values(
+        TwoOutputsCase{"RightOfIt", {1280, 1024, 1, {}}, 1024, 768, 1280, 0, 1024, 0},
+        TwoOutputsCase{"BelowIt", {1280, 1024, 1, {}}, 1024, 768, 200, 1024, 200, 768},
+        // Not touching it: it stays where it is.
+        TwoOutputsCase{"AwayFromItsEdge", {1280, 1024, 1, {}}, 1024, 768, 1400, 0, 1400, 0},
+        // 2560 x 1600 at scale 2 is 1280 wide in the layout, 1920 x 1200 is 960.
+        TwoOutputsCase{"RightOfItAtScale2", {2560, 1600, 2, {}}, 1920, 1200, 1280, 0, 960, 0},
+        // Turned a quarter, 1280 x 1024 is 1024 wide, 1024 x 768 is 768.
+        TwoOutputsCase{"RightOfItTurned",
+                       {1280, 1024, 1, {"output HEADLESS-1 transform 90"}},
+                       1024,
+                       768,
+                       1024,
+                       0,
+                       768,
+                       0}),
+    [](const ::testing::TestParamInfo<TwoOutputsCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST_F(OnSway, ASizeNoScreenHasIsRefused) {
     SwaySession sway({.width = 1280, .height = 1024, .scale = 1, .extraConfig = {}});
