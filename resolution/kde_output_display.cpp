@@ -2,6 +2,7 @@
 #include "resolution/kde_output_display.h"
 
 #include "resolution/mode_choice.h"
+#include "resolution/output_layout.h"
 #include "resolution/protocols/kde-output-device-v2-client.h"
 #include "resolution/protocols/kde-output-management-v2-client.h"
 #include "resolution/protocols/kde-output-order-v1-client.h"
@@ -26,6 +27,10 @@ struct Device {
     std::string name;
     bool enabled = false;
     bool described = false; // a first `done` came
+    int x = 0;              // in kwin's layout, in logical pixels
+    int y = 0;
+    std::int32_t transform = 0; // as wl_output numbers them
+    double scale = 1;
     Mode* current = nullptr;
     std::vector<std::unique_ptr<Mode>> modes;
 };
@@ -56,9 +61,12 @@ constexpr kde_output_device_mode_v2_listener modeListener = {modeSize, modeRefre
                                                              modeRemoved};
 
 // kde_output_device_v2
-void deviceGeometry(void*, kde_output_device_v2*, std::int32_t, std::int32_t, std::int32_t,
-                    std::int32_t, std::int32_t, const char*, const char*, std::int32_t) {
-    ignore();
+void deviceGeometry(void* data, kde_output_device_v2*, std::int32_t x, std::int32_t y, std::int32_t,
+                    std::int32_t, std::int32_t, const char*, const char*, std::int32_t transform) {
+    auto* device = static_cast<Device*>(data);
+    device->x = x;
+    device->y = y;
+    device->transform = transform;
 }
 void deviceCurrentMode(void* data, kde_output_device_v2*, kde_output_device_mode_v2* proxy) {
     auto* device = static_cast<Device*>(data);
@@ -79,8 +87,8 @@ void deviceMode(void* data, kde_output_device_v2*, kde_output_device_mode_v2* pr
 void deviceDone(void* data, kde_output_device_v2*) {
     static_cast<Device*>(data)->described = true;
 }
-void deviceFixed(void*, kde_output_device_v2*, wl_fixed_t) {
-    ignore();
+void deviceScale(void* data, kde_output_device_v2*, wl_fixed_t scale) {
+    static_cast<Device*>(data)->scale = wl_fixed_to_double(scale);
 }
 void deviceText(void*, kde_output_device_v2*, const char*) {
     ignore();
@@ -95,7 +103,7 @@ void deviceName(void* data, kde_output_device_v2*, const char* name) {
     static_cast<Device*>(data)->name = name;
 }
 constexpr kde_output_device_v2_listener deviceListener = {
-    deviceGeometry, deviceCurrentMode, deviceMode, deviceDone, deviceFixed,
+    deviceGeometry, deviceCurrentMode, deviceMode, deviceDone, deviceScale,
     deviceText,     deviceEnabled,     deviceText, deviceText, deviceText,
     deviceUint,     deviceUint,        deviceUint, deviceUint, deviceName};
 
@@ -115,6 +123,16 @@ void orderDone(void* data, kde_output_order_v1*) {
     order->described = true;
 }
 constexpr kde_output_order_v1_listener orderListener = {orderOutput, orderDone};
+
+// Where a device lies in kwin's layout at that mode: kwin places outputs in
+// logical pixels, a mode turned for 90 and 270 degrees and over the scale,
+// rounded to the nearest pixel.
+OutputRect rectOf(const Device& device, const Mode& mode) {
+    const LogicalSize size =
+        logicalSizeOf(mode.listed.width, mode.listed.height, device.transform % 2 == 1,
+                      device.scale, LogicalRounding::nearest);
+    return {device.x, device.y, size.width, size.height};
+}
 
 } // namespace
 
@@ -255,6 +273,26 @@ void KdeOutputDisplay::change(const DisplayMode& wanted) {
     kde_output_configuration_v2_add_listener(configuration, &configurationListener, &applied);
     kde_output_configuration_v2_enable(configuration, device->proxy, 1);
     kde_output_configuration_v2_mode(configuration, device->proxy, device->modes[*index]->proxy);
+    // The lit outputs beside its right or bottom edge move with that edge,
+    // as on X11: kwin keeps every output where it is, gap or not.
+    if (device->current) {
+        std::vector<const Device*> others;
+        std::vector<OutputRect> places;
+        for (const auto& other : state_->devices) {
+            if (other.get() != device && other->enabled && other->current) {
+                others.push_back(other.get());
+                places.push_back(rectOf(*other, *other->current));
+            }
+        }
+        const OutputRect after = rectOf(*device, *device->modes[*index]);
+        const auto followed = followPrimaryEdges(rectOf(*device, *device->current), after.width,
+                                                 after.height, places);
+        for (std::size_t i = 0; i < followed.size(); ++i) {
+            if (followed[i] != places[i])
+                kde_output_configuration_v2_position(configuration, others[i]->proxy, followed[i].x,
+                                                     followed[i].y);
+        }
+    }
     kde_output_configuration_v2_apply(configuration);
     const bool answered = connection_->dispatchUntil([&] { return applied.has_value(); });
     kde_output_configuration_v2_destroy(configuration);

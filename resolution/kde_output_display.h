@@ -11,7 +11,8 @@ namespace vorlane::resolution {
 
 // The main output is the first of kde_output_order_v1 (the primary one),
 // else the first lit output device. Its modes are those it lists; a change
-// sets that output's mode and leaves every other output as it is.
+// sets that output's mode; the lit outputs beside its right or bottom edge
+// move with that edge, and every other output stays as it is.
 class KdeOutputDisplay final : public DisplayModes {
 public:
     static bool offeredBy(const WaylandConnection& connection);
