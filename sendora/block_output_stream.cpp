@@ -3,6 +3,7 @@
 
 #include "posix/write_all.h"
 
+#include <chrono>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@ struct BlockOutput {
     bool failed;
     std::vector<char>* pending; // owned; a GObject instance is not constructed by C++
     std::size_t blockSize;
+    std::chrono::steady_clock::time_point deadline;
 };
 
 struct BlockOutputClass {
@@ -29,7 +31,8 @@ BlockOutput* asBlockOutput(GMimeStream* stream) {
 }
 
 bool writeAll(BlockOutput* self, const char* data, std::size_t size) {
-    if (!self->failed && !vorlane::posix::writeAll(self->fd, std::string_view(data, size)))
+    if (!self->failed && (std::chrono::steady_clock::now() >= self->deadline ||
+                          !vorlane::posix::writeAll(self->fd, std::string_view(data, size))))
         self->failed = true;
     return !self->failed;
 }
@@ -84,16 +87,19 @@ void block_output_init(BlockOutput* self) {
     self->failed = false;
     self->pending = new std::vector<char>();
     self->blockSize = 0;
+    self->deadline = std::chrono::steady_clock::time_point::max();
 }
 
 } // namespace
 
 namespace vorlane::sendora {
 
-GObjectPtr<GMimeStream> blockOutputStream(int fd, std::size_t blockSize) {
+GObjectPtr<GMimeStream> blockOutputStream(int fd, std::size_t blockSize,
+                                          std::chrono::steady_clock::time_point deadline) {
     auto* self = static_cast<BlockOutput*>(g_object_new(block_output_get_type(), nullptr));
     self->fd = fd;
     self->blockSize = blockSize;
+    self->deadline = deadline;
     self->pending->reserve(blockSize);
     g_mime_stream_construct(GMIME_STREAM(self), 0, -1);
     return adopt(GMIME_STREAM(self));

@@ -1,9 +1,16 @@
-// Handing the message to sendmail: started without a shell, fed through a
-// socket, waited for through a process descriptor, bounded in time, always
-// reaped.
+// Handing the message to sendmail: written whole into a file that has no name,
+// then given to a sendmail started without a shell as its standard input,
+// waited for through a process descriptor, bounded in time, always reaped.
+//
+// Nothing reaches sendmail before the last byte is written: if sendora dies at
+// any moment (killed, logged out, Ctrl+C), either no sendmail was started or it
+// reads a complete file. Fed from a pipe, a sendmail whose writer died would
+// see the end of its input on a cut message, and take it.
 #include "sendora/sendmail_transport.h"
 
+#include "posix/anonymous_file.h"
 #include "posix/regular_file.h"
+#include "posix/spawn.h"
 #include "posix/unique_fd.h"
 #include "sendora/block_output_stream.h"
 #include "sendora/mime_message.h"
@@ -12,24 +19,17 @@
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstdlib>
-#include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <string>
-#include <sys/eventfd.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
-
-extern char** environ;
 
 namespace vorlane::sendora {
 namespace {
@@ -37,102 +37,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using vorlane::posix::UniqueFd;
 
-class SpawnAttributes {
-public:
-    SpawnAttributes() {
-        posix_spawnattr_init(&attr_);
-        posix_spawn_file_actions_init(&actions_);
-    }
-    SpawnAttributes(const SpawnAttributes&) = delete;
-    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
-    ~SpawnAttributes() {
-        posix_spawn_file_actions_destroy(&actions_);
-        posix_spawnattr_destroy(&attr_);
-    }
-    posix_spawnattr_t attr_;
-    posix_spawn_file_actions_t actions_;
+// Where a program name leads: the path itself when it holds a slash, else the
+// first regular, executable file of that name on PATH. `path` is what is
+// started, set when the state is Present.
+struct Program {
+    MailServiceState state = MailServiceState::Missing;
+    QByteArray path;
 };
 
-// Starts the program with `stdinFd` as its standard input, in a process group
-// of its own so that a time-out also stops whatever it started. -1 on failure.
-pid_t startProgram(const std::vector<std::string>& argv, int stdinFd) {
-    SpawnAttributes spawn;
-    sigset_t none;
-    sigemptyset(&none);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigmask(&spawn.attr_, &none);
-    posix_spawnattr_setsigdefault(&spawn.attr_, &defaults);
-    posix_spawnattr_setpgroup(&spawn.attr_, 0);
-    posix_spawnattr_setflags(&spawn.attr_, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
-                                               POSIX_SPAWN_SETSIGDEF);
-    posix_spawn_file_actions_adddup2(&spawn.actions_, stdinFd, STDIN_FILENO);
-
-    std::vector<char*> args;
-    for (const auto& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, args[0], &spawn.actions_, &spawn.attr_, args.data(), environ) != 0)
-        return -1;
-    return pid;
-}
-
-// Writes the message into the socket. Runs on a thread of its own so that the
-// caller can keep the deadline even when the reader stops reading.
-bool writeMessage(GMimeMessage* message, int fd) {
-    // A reader that went away must fail this write, not end the program.
-    sigset_t pipeSignal;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-
-    auto stream = blockOutputStream(fd);
-    const ssize_t written =
-        g_mime_object_write_to_stream(GMIME_OBJECT(message), nullptr, stream.get());
-    const bool ok = written >= 0 && g_mime_stream_flush(stream.get()) == 0;
-    ::shutdown(fd, SHUT_WR); // end of message for the reader
-    return ok;
-}
-
-// A descriptor that becomes readable when the process ends. Called through
-// syscall(): the C library's own declaration is not usable from C++ on every
-// system the suite builds on.
-int openProcessFd(pid_t pid) {
-    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-}
-
-// Waits until the program has exited and the writer is done, or until the
-// deadline. Returns false at the deadline; `exited` tells whether the program
-// was reaped, with its status in `status`.
-bool waitForBoth(pid_t pid, int pidFd, int writerDone, Clock::time_point deadline, bool& exited,
-                 int& status) {
-    bool writing = true;
-    while (!exited || writing) {
-        pollfd fds[2] = {{exited ? -1 : pidFd, POLLIN, 0}, {writing ? writerDone : -1, POLLIN, 0}};
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0)
-            return false;
-        const int ready = ::poll(fds, 2, static_cast<int>(std::min<long long>(left, 60'000)));
-        if (ready < 0 && errno != EINTR)
-            return false;
-        if (ready <= 0)
-            continue;
-        if (fds[0].revents != 0) {
-            const pid_t r = ::waitpid(pid, &status, WNOHANG);
-            exited = r == pid || (r < 0 && errno != EINTR);
-        }
-        if (fds[1].revents != 0)
-            writing = false;
-    }
-    return true;
-}
-
-// Where a program name leads: the path itself when it holds a slash, else the
-// first match on PATH, as posix_spawnp looks it up.
-MailServiceState programState(const QByteArray& program) {
+Program findProgram(const QByteArray& program) {
     const auto stateOf = [](const QByteArray& path) {
         struct stat info {};
         if (::stat(path.constData(), &info) != 0)
@@ -142,20 +55,66 @@ MailServiceState programState(const QByteArray& program) {
         return MailServiceState::NotExecutable;
     };
     if (program.isEmpty())
-        return MailServiceState::Missing;
+        return {};
     if (program.contains('/'))
-        return stateOf(program);
+        return {stateOf(program), program};
     const char* pathVariable = ::getenv("PATH");
     const QByteArray searched = pathVariable ? QByteArray(pathVariable) : "/bin:/usr/bin";
-    MailServiceState found = MailServiceState::Missing;
+    Program found;
     for (const QByteArray& folder : searched.split(':')) {
-        const auto state = stateOf((folder.isEmpty() ? QByteArray(".") : folder) + '/' + program);
+        const QByteArray path = (folder.isEmpty() ? QByteArray(".") : folder) + '/' + program;
+        const auto state = stateOf(path);
         if (state == MailServiceState::Present)
-            return state;
+            return {state, path};
         if (state == MailServiceState::NotExecutable)
-            found = state;
+            found.state = state;
     }
     return found;
+}
+
+// Writes the whole message into `fd` in large blocks and rewinds it. Its size,
+// or nothing when a write fails (a full disk) or the deadline passes first.
+std::optional<off_t> writeMessage(GMimeMessage* message, int fd, Clock::time_point deadline) {
+    auto stream = blockOutputStream(fd, 256 * 1024, deadline);
+    if (g_mime_object_write_to_stream(GMIME_OBJECT(message), nullptr, stream.get()) < 0 ||
+        g_mime_stream_flush(stream.get()) != 0)
+        return std::nullopt;
+    const off_t size = ::lseek(fd, 0, SEEK_CUR);
+    if (size < 0 || ::lseek(fd, 0, SEEK_SET) != 0)
+        return std::nullopt;
+    return size;
+}
+
+// A descriptor that becomes readable when the process ends. Called through
+// syscall(): the C library's own declaration is not usable from C++ on every
+// system the suite builds on.
+int openProcessFd(pid_t pid) {
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+}
+
+// Waits until the program has exited and reaps it, or until the deadline
+// (false, the program left as it is). `status` is its wait status, or -1 when
+// it could not be reaped.
+bool waitForExit(pid_t pid, int pidFd, Clock::time_point deadline, int& status) {
+    for (;;) {
+        pollfd ended{pidFd, POLLIN, 0};
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        const int ready = ::poll(&ended, 1, static_cast<int>(std::min<long long>(left, 60'000)));
+        if (ready < 0 && errno != EINTR)
+            return false;
+        if (ready <= 0)
+            continue;
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid)
+            return true;
+        if (r < 0 && errno != EINTR) {
+            status = -1;
+            return true;
+        }
+    }
 }
 
 } // namespace
@@ -164,12 +123,15 @@ SendmailTransport::SendmailTransport(QString program, std::chrono::milliseconds 
     : program_(std::move(program)), limit_(limit) {}
 
 MailServiceState SendmailTransport::state() const {
-    return programState(QFile::encodeName(program_));
+    return findProgram(QFile::encodeName(program_)).state;
 }
 
 bool SendmailTransport::send(const OutgoingMail& mail) {
     const auto deadline = Clock::now() + limit_;
-    if (mail.addresses.isEmpty() || program_.isEmpty())
+    if (mail.addresses.isEmpty())
+        return false;
+    const Program program = findProgram(QFile::encodeName(program_));
+    if (program.state != MailServiceState::Present)
         return false;
 
     UniqueFd attachment;
@@ -184,52 +146,39 @@ bool SendmailTransport::send(const OutgoingMail& mail) {
     if (!message)
         return false;
 
-    int sockets[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0)
+    const UniqueFd file =
+        vorlane::posix::createAnonymousFile(vorlane::posix::temporaryFolder(), "sendora-message");
+    if (!file)
         return false;
-    UniqueFd ours(sockets[0]);
-    UniqueFd theirs(sockets[1]);
-    UniqueFd writerDone(::eventfd(0, EFD_CLOEXEC));
-    if (writerDone.get() < 0)
+    const auto size = writeMessage(message.get(), file.get(), deadline);
+    message.reset(); // closes the attachment
+    if (!size || Clock::now() >= deadline)
         return false;
 
-    std::vector<std::string> argv{QFile::encodeName(program_).toStdString(), "-i", "--"};
+    vorlane::posix::SpawnOptions options;
+    options.argv = {program.path.toStdString(), "-i", "--"};
     for (const QString& address : mail.addresses)
-        argv.push_back(address.toUtf8().toStdString());
-    const pid_t pid = startProgram(argv, theirs.get());
-    theirs.reset();
+        options.argv.push_back(address.toUtf8().toStdString());
+    // The program shares the file's offset with `file`: how far it read shows there.
+    options.stdinFd = file.get();
+    const pid_t pid = vorlane::posix::spawnProcess(options).pid;
     if (pid < 0)
         return false;
     const UniqueFd pidFd(openProcessFd(pid));
 
-    bool written = false;
-    std::thread writer([&] {
-        written = writeMessage(message.get(), ours.get());
-        const std::uint64_t one = 1;
-        while (::write(writerDone.get(), &one, sizeof one) < 0 && errno == EINTR) {
-        }
-    });
-
     int status = -1; // stays a failure unless waitpid reports our child
-    bool exited = false;
-    const bool inTime = pidFd.get() >= 0 &&
-                        waitForBoth(pid, pidFd.get(), writerDone.get(), deadline, exited, status);
-    if (!inTime) {
-        // The program's whole group goes: whatever it started holds the
-        // socket too and would keep the writer blocked.
+    if (!pidFd || !waitForExit(pid, pidFd.get(), deadline, status)) {
+        // The program runs in a process group of its own: the whole group
+        // goes, with whatever it started.
         ::kill(-pid, SIGKILL);
         ::kill(pid, SIGKILL);
-        // Wakes a write blocked on a reader that never reads.
-        ::shutdown(ours.get(), SHUT_RDWR);
-        if (!exited) {
-            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
-    }
-    writer.join();
-    if (!inTime || !written)
         return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    // A program that ended before the end of the message did not take all of it.
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+           ::lseek(file.get(), 0, SEEK_CUR) >= *size;
 }
 
 } // namespace vorlane::sendora

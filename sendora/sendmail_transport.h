@@ -1,4 +1,4 @@
-// The real mail transport: the message piped to the system's sendmail interface.
+// The real mail transport: the message handed whole to the system's sendmail interface.
 #pragma once
 
 #include "sendora/mail_transport.h"
@@ -15,9 +15,14 @@ public:
     // program is killed and the send fails.
     SendmailTransport(QString program, std::chrono::milliseconds limit);
 
-    // Starts `program -i -- addr...` directly (no shell) and streams the
-    // message into its standard input. Success is exit status 0 within the
-    // limit; a missing or unreadable attachment fails before anything starts.
+    // Writes the whole message into an unnamed temporary file ($TMPDIR, else
+    // /tmp; a memory file where that cannot hold one), then starts
+    // `program -i -- addr...` directly (no shell, in a process group of its
+    // own) with that file as its standard input: sendmail gets the whole
+    // message or none, whenever this process dies. Success is exit status 0,
+    // after reading the file to its end, within the limit, which covers the
+    // writing too. A missing program, a missing or unreadable attachment, or
+    // a failed write (a full disk) fails before anything starts.
     bool send(const OutgoingMail& mail) override;
 
     // Missing when the program is not at its path (or, for a bare name, on

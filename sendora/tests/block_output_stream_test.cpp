@@ -1,7 +1,8 @@
 // The block output stream over a pipe: held back until a block fills, whole and in order, failures
-// stick.
+// stick, nothing goes out past the deadline.
 #include "sendora/block_output_stream.h"
 
+#include <chrono>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -66,6 +67,15 @@ TEST_F(BlockOutputStreamTest, AWriteToAGoneReaderFailsThatCallAndEveryLaterOne) 
     EXPECT_EQ(g_mime_stream_write(stream.get(), "longer than one block", 21), -1);
     EXPECT_EQ(g_mime_stream_write(stream.get(), "x", 1), -1);
     EXPECT_EQ(g_mime_stream_flush(stream.get()), -1);
+}
+
+TEST_F(BlockOutputStreamTest, NothingGoesOutOnceTheDeadlineHasPassed) {
+    auto stream = blockOutputStream(ends[1], 16, std::chrono::steady_clock::now());
+    EXPECT_EQ(g_mime_stream_write(stream.get(), "held", 4), 4); // only held so far
+    EXPECT_EQ(g_mime_stream_write(stream.get(), "longer than one block", 21), -1);
+    EXPECT_EQ(g_mime_stream_write(stream.get(), "x", 1), -1);
+    EXPECT_EQ(g_mime_stream_flush(stream.get()), -1);
+    EXPECT_EQ(drain(), "") << "a block went out after the deadline";
 }
 
 } // namespace

@@ -1,25 +1,34 @@
 // The real transport against the machine's MTA (dma): what arrives in a local
 // mailbox, read back and parsed with GMime; and the failure paths.
+#include "posix/spawn.h"
+#include "posix/unique_fd.h"
 #include "sendora/mime_message.h"
 #include "sendora/sendmail_transport.h"
 #include "testing/child_process.h"
 #include "testing/local_mta.h"
+#include "testing/x_display.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
 using namespace std::chrono_literals;
+using vorlane::posix::UniqueFd;
 using vorlane::sendora::adopt;
 using vorlane::sendora::GCharPtr;
 using vorlane::sendora::GObjectPtr;
@@ -273,17 +282,12 @@ TEST_F(SendmailTransportTest, ExitStatusAndMissingProgramDecide) {
 
 TEST_F(SendmailTransportTest, HangingProgramIsKilledAtTheLimit) {
     const QString pidFile = dir.filePath(QStringLiteral("pid"));
-    // Reads nothing and never ends; the attachment is far larger than the
-    // socket's buffer, so the writer is blocked when the limit passes.
+    // Reads nothing and never ends.
     const QString program = script(QStringLiteral("hangs"),
                                    "echo $$ > '" + pidFile.toLocal8Bit() + "'\nexec sleep 600");
-    QByteArray big(8 * 1024 * 1024, 'z');
-    const QString attachment = file(QStringLiteral("big.bin"), big);
-    ASSERT_FALSE(SendmailTransport(program, 500ms)
-                     .send({{QStringLiteral("a@x.fr")},
-                            QStringLiteral("s"),
-                            QStringLiteral("b"),
-                            attachment}));
+    ASSERT_FALSE(
+        SendmailTransport(program, 500ms)
+            .send({{QStringLiteral("a@x.fr")}, QStringLiteral("s"), QStringLiteral("b"), {}}));
     QFile f(pidFile);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const pid_t pid = f.readAll().trimmed().toInt();
@@ -348,8 +352,10 @@ TEST_F(SendmailTransportTest, LargeAttachmentIsStreamedNotLoaded) {
         ASSERT_TRUE(f.resize(200LL * 1024 * 1024)); // sparse: no disk used
     }
     const QString count = dir.filePath(QStringLiteral("count"));
+    // Reads the message to its end, as sendmail does: wc -c alone would only
+    // look at the size of the file it is given.
     const QString program =
-        script(QStringLiteral("counts"), "wc -c > '" + count.toLocal8Bit() + "'");
+        script(QStringLiteral("counts"), "cat | wc -c > '" + count.toLocal8Bit() + "'");
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
     ASSERT_TRUE(
@@ -363,6 +369,169 @@ TEST_F(SendmailTransportTest, LargeAttachmentIsStreamedNotLoaded) {
         << "the whole attachment went through, base64-encoded";
     const long grownKiB = after.ru_maxrss - before.ru_maxrss;
     EXPECT_LT(grownKiB, 64 * 1024) << "peak memory grew by " << grownKiB << " KiB";
+}
+
+// The transport run by sendora_send_mail in a process of its own, stopped at
+// chosen moments, and the stand-in sendmails that got a message from it.
+class StoppedSenderTest : public SendmailTransportTest {
+protected:
+    void SetUp() override {
+        // 8 MiB: some 11 MB of message, far more than a pipe or socket holds.
+        bytes.resize(8 * 1024 * 1024);
+        QRandomGenerator::global()->generate(
+            reinterpret_cast<quint32*>(bytes.data()),
+            reinterpret_cast<quint32*>(bytes.data() + bytes.size()));
+        attachment = file(QStringLiteral("releve.bin"), bytes);
+        ASSERT_TRUE(QDir().mkpath(tmp));
+        // Notes its start, takes a moment as a busy sendmail may, then reads
+        // its input to the end.
+        sendmail = script(QStringLiteral("sendmail"),
+                          "echo $$ >> '" + started.toLocal8Bit() + "'\nsleep 0.2\ncat > '" +
+                              dir.path().toLocal8Bit() + "'/got-$$.eml");
+    }
+
+    // Starts the sender (through `wrapper` when given, a shell line that ends
+    // with exec "$0" "$@"), lets `stop` act on its pid, and returns its wait
+    // status once it and everything it started have ended: they all share its
+    // standard output, which then reaches its end.
+    int runSender(const std::function<void(pid_t)>& stop, const std::string& wrapper = {}) {
+        int ends[2];
+        EXPECT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+        UniqueFd reader(ends[0]), writer(ends[1]);
+        vorlane::posix::SpawnOptions options;
+        const std::string helper = vorlane::testing::toolFolder() + "/sendora_send_mail";
+        options.argv = {helper, sendmail.toStdString(), attachment.toStdString(), "a@x.fr"};
+        if (!wrapper.empty())
+            options.argv.insert(options.argv.begin(), {"/bin/sh", "-c", wrapper});
+        options.setEnv = {"TMPDIR=" + tmp.toStdString()};
+        options.stdoutFd = writer.get();
+        const pid_t pid = vorlane::posix::spawnProcess(options).pid;
+        writer.reset();
+        EXPECT_GT(pid, 0) << helper;
+        if (pid <= 0)
+            return -1;
+        stop(pid);
+        if (HasFatalFailure())
+            ::kill(pid, SIGKILL);
+        int status = -1;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        pollfd ended{reader.get(), POLLIN, 0};
+        char byte;
+        EXPECT_TRUE(::poll(&ended, 1, 60'000) == 1 && ::read(reader.get(), &byte, 1) == 0)
+            << "a sendmail the sender started was still running after a minute";
+        return status;
+    }
+
+    // The pids of the stand-ins started so far.
+    QList<QByteArray> startedSendmails() {
+        QFile f(started);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QList<QByteArray> pids = f.readAll().split('\n');
+        pids.removeAll(QByteArray());
+        return pids;
+    }
+
+    // What the stand-in of that pid got is the whole message: every byte of
+    // the attachment, then the closing boundary.
+    ::testing::AssertionResult gotTheWholeMessage(const QByteArray& pid) {
+        QFile f(dir.filePath(QStringLiteral("got-%1.eml").arg(QString::fromLatin1(pid))));
+        if (!f.open(QIODevice::ReadOnly))
+            return ::testing::AssertionFailure()
+                   << "sendmail " << pid.constData() << " got nothing";
+        const QByteArray raw = f.readAll();
+        const auto message = parse(raw.toStdString());
+        GMimeObject* top = message ? g_mime_message_get_mime_part(message.get()) : nullptr;
+        if (!top || !GMIME_IS_MULTIPART(top) ||
+            g_mime_multipart_get_count(GMIME_MULTIPART(top)) != 2)
+            return ::testing::AssertionFailure()
+                   << "not the two-part message: " << raw.size() << " bytes";
+        const QByteArray end =
+            QByteArray("\n--") + g_mime_multipart_get_boundary(GMIME_MULTIPART(top)) + "--\n";
+        GMimeObject* part = g_mime_multipart_get_part(GMIME_MULTIPART(top), 1);
+        if (!GMIME_IS_PART(part) || decodedContent(GMIME_PART(part)) != bytes || !raw.endsWith(end))
+            return ::testing::AssertionFailure() << "a cut message: " << raw.size() << " bytes";
+        return ::testing::AssertionSuccess();
+    }
+
+    QByteArray bytes;
+    QString attachment;
+    const QString tmp = dir.filePath(QStringLiteral("tmp"));
+    const QString started = dir.filePath(QStringLiteral("started"));
+    QString sendmail;
+};
+
+// Killed at any moment, logged out (SIGTERM) or stopped with Ctrl+C in its
+// terminal (SIGINT to its process group), the sender leaves either no
+// sendmail or one that gets the whole message; never a cut message, and no
+// file behind.
+TEST_F(StoppedSenderTest, NoSendmailOrAWholeMessageWheneverTheSenderIsStopped) {
+    using Clock = std::chrono::steady_clock;
+    const auto untilStarted = [&](qsizetype before) {
+        return vorlane::testing::waitUntil([&] { return startedSendmails().size() > before; }, 30s);
+    };
+    // Undisturbed first: how long the sender takes until sendmail starts.
+    const auto start = Clock::now();
+    Clock::duration writing{};
+    const int undisturbed = runSender([&](pid_t) {
+        ASSERT_TRUE(untilStarted(0)) << "the stand-in sendmail never started";
+        writing = Clock::now() - start;
+    });
+    ASSERT_TRUE(WIFEXITED(undisturbed) && WEXITSTATUS(undisturbed) == 0) << undisturbed;
+    ASSERT_EQ(startedSendmails().size(), 1);
+    ASSERT_TRUE(gotTheWholeMessage(startedSendmails().back()));
+
+    const struct {
+        const char* name;
+        double atWriting; // when to stop it, as a share of `writing`; < 0: once sendmail started
+        int signal;
+        bool group;
+    } stops[] = {
+        {"killed at once", 0, SIGKILL, false},
+        {"killed a quarter in", 0.25, SIGKILL, false},
+        {"killed half-way", 0.5, SIGKILL, false},
+        {"killed three quarters in", 0.75, SIGKILL, false},
+        {"logged out half-way", 0.5, SIGTERM, false},
+        {"killed once sendmail started", -1, SIGKILL, false},
+        {"Ctrl+C once sendmail started", -1, SIGINT, true},
+    };
+    for (const auto& stop : stops) {
+        SCOPED_TRACE(stop.name);
+        const qsizetype before = startedSendmails().size();
+        const int status = runSender([&](pid_t pid) {
+            if (stop.atWriting < 0)
+                ASSERT_TRUE(untilStarted(before)) << "the stand-in sendmail never started";
+            else
+                std::this_thread::sleep_for(
+                    std::chrono::duration_cast<Clock::duration>(writing * stop.atWriting));
+            ::kill(stop.group ? -pid : pid, stop.signal);
+        });
+        EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            << "the sender failed on its own: " << status;
+        for (const QByteArray& pid : startedSendmails().mid(before))
+            EXPECT_TRUE(gotTheWholeMessage(pid));
+        EXPECT_TRUE(QDir(tmp).isEmpty()) << "the stopped sender left a file behind";
+    }
+}
+
+// A write that fails (a full disk, here a file-size limit) or does not end
+// before the limit fails the send before sendmail starts.
+TEST_F(StoppedSenderTest, NothingStartsUnlessTheMessageIsWrittenWholeInTime) {
+    const int limited = runSender([](pid_t) {}, "trap '' XFSZ; ulimit -f 2048; exec \"$0\" \"$@\"");
+    EXPECT_TRUE(WIFEXITED(limited) && WEXITSTATUS(limited) == 1) << limited;
+    EXPECT_FALSE(SendmailTransport(sendmail, 1ms)
+                     .send({{QStringLiteral("a@x.fr")},
+                            QStringLiteral("s"),
+                            QStringLiteral("b"),
+                            attachment}));
+    EXPECT_TRUE(startedSendmails().isEmpty());
+    EXPECT_TRUE(SendmailTransport(sendmail, 30s)
+                    .send({{QStringLiteral("a@x.fr")},
+                           QStringLiteral("s"),
+                           QStringLiteral("b"),
+                           attachment}));
+    EXPECT_EQ(startedSendmails().size(), 1) << "the stand-in itself works";
 }
 
 } // namespace
