@@ -131,7 +131,10 @@ Spawned spawnProcess(const SpawnOptions& options) {
                 ::fcntl(fd, F_SETFD, flags & ~FD_CLOEXEC);
         }
         closeAllBut(keep);
+        // An ignored signal stays ignored across execve(): the program gets
+        // the defaults whatever this process ignores for its own writes.
         ::signal(SIGPIPE, SIG_DFL);
+        ::signal(SIGXFSZ, SIG_DFL);
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);

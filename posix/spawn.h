@@ -36,7 +36,8 @@ struct Spawned {
 
 // Forks and executes the program in a process group of its own (so that one
 // signal to the group reaches whatever it starts), with the signal mask
-// emptied and SIGPIPE back to its default. Everything is prepared before
+// emptied and SIGPIPE and SIGXFSZ back to their defaults (this process may
+// ignore them, to see a failed write instead). Everything is prepared before
 // fork(): the child runs only async-signal-safe calls, so this is safe in a
 // process with threads. The caller reaps the child. A program that cannot be
 // executed after the fork ends with status 127 (126: no working directory).

@@ -4,9 +4,12 @@
 #include "posix/unique_fd.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -102,6 +105,47 @@ TEST(SpawnProcess, OwnProcessGroup) {
     const auto lines = out.find('\n');
     ASSERT_NE(lines, std::string::npos);
     EXPECT_EQ(out.substr(0, lines) + "\n", out.substr(lines + 1)) << "group id is the child's pid";
+}
+
+// A set of signals from a /proc/<pid>/status line such as "SigIgn:\t0000000000001000".
+std::uint64_t signalSet(const std::string& status, const std::string& field) {
+    const auto at = status.find("\n" + field + ":\t");
+    if (at == std::string::npos)
+        return ~std::uint64_t{0};
+    return std::stoull(status.substr(at + field.size() + 3, 16), nullptr, 16);
+}
+
+constexpr std::uint64_t bit(int signal) {
+    return std::uint64_t{1} << (signal - 1);
+}
+
+TEST(SpawnProcess, SignalsThisProcessIgnoresForItsWritesAreDefaultInTheChild) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction pipe {};
+    struct sigaction fileSize {};
+    struct sigaction usr2 {};
+    ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &pipe), 0);
+    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &fileSize), 0);
+    ASSERT_EQ(::sigaction(SIGUSR2, &ignore, &usr2), 0);
+    sigset_t blocked, before;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &blocked, &before), 0);
+
+    // cat reads its own status: what it was given at exec, it sets no disposition.
+    const auto [code, status] = run(command({"cat", "/proc/self/status"}));
+
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    ::sigaction(SIGPIPE, &pipe, nullptr);
+    ::sigaction(SIGXFSZ, &fileSize, nullptr);
+    ::sigaction(SIGUSR2, &usr2, nullptr);
+    ASSERT_EQ(code, 0);
+    const std::uint64_t ignored = signalSet(status, "SigIgn");
+    EXPECT_EQ(ignored & bit(SIGPIPE), 0U) << status;
+    EXPECT_EQ(ignored & bit(SIGXFSZ), 0U) << status;
+    EXPECT_NE(ignored & bit(SIGUSR2), 0U) << "other ignored signals are left as they are";
+    EXPECT_EQ(signalSet(status, "SigBlk"), 0U) << status;
 }
 
 TEST(SpawnProcess, FailuresToStart) {
