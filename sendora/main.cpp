@@ -9,8 +9,11 @@
 #include "sendora/sendmail_transport.h"
 
 #include <QApplication>
+#include <csignal>
 
 int main(int argc, char** argv) {
+    // A write past a file-size limit then fails (EFBIG) like a full disk, not the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (const int status = vorlane::checkGraphicalSession("sendora", argc, argv))
         return status;
     QApplication app(argc, argv);

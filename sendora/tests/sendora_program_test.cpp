@@ -1,7 +1,8 @@
 // The built program under Xvfb: its window as a person sees it, a message
 // typed and sent through the sendmail interface it is configured with, and
 // the error box when that program hangs past the configured limit, refuses
-// the message or is missing, with every field still holding what was typed.
+// the message or is missing, or when the message cannot be written whole under
+// a file-size limit, with every field still holding what was typed.
 #include "common/twips.h"
 #include "sendora/tests/x_client.h"
 #include "testing/x_display.h"
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 #include <signal.h>
 #include <string>
@@ -45,13 +47,21 @@ protected:
         return path;
     }
 
-    std::unique_ptr<ChildProcess> start(const QString& sendmail, const std::string& limit = {}) {
+    // fileSizeBlocks: the program runs under that file-size limit, set by the
+    // shell's ulimit -f, in blocks of 512 bytes (dash) or 1024 (bash); 0 for none.
+    std::unique_ptr<ChildProcess> start(const QString& sendmail, const std::string& limit = {},
+                                        int fileSizeBlocks = 0) {
         std::vector<std::string> env{x.displayEnv(), "QT_QPA_PLATFORM=xcb",
                                      "VORLANE_ROOT=" + root.path().toStdString(),
                                      "VORLANE_SENDMAIL=" + sendmail.toStdString()};
         if (!limit.empty())
             env.push_back("VORLANE_SENDMAIL_TIMEOUT=" + limit);
-        ProcessOptions options({binFolder() + "/sendora"}, env);
+        std::vector<std::string> argv{binFolder() + "/sendora"};
+        if (fileSizeBlocks > 0)
+            argv.insert(argv.begin(),
+                        {"/bin/sh", "-c",
+                         "ulimit -f " + std::to_string(fileSizeBlocks) + " && exec \"$0\" \"$@\""});
+        ProcessOptions options(argv, env);
         options.stderrPath = artifactPath("sendora-program-stderr.txt");
         return std::make_unique<ChildProcess>(options);
     }
@@ -256,8 +266,10 @@ TEST_F(SendoraProgram, AMissingSendmailIsNamedOnTheErrorBoxsSecondLine) {
 // second press of "&Envoyer" shows what the fields still hold.
 struct Fault {
     const char* name;
-    QByteArray failing; // the stand-in's behaviour until "ok" exists; empty: no program at all
-    std::string limit;  // VORLANE_SENDMAIL_TIMEOUT
+    QByteArray failing;     // the stand-in's behaviour until "ok" exists; empty: no program at all
+    std::string limit;      // VORLANE_SENDMAIL_TIMEOUT
+    int fileSizeBlocks = 0; // a file-size limit smaller than the message: the
+                            // attachment is 1 MiB until "ok" exists
 };
 
 void PrintTo(const Fault& fault, std::ostream* out) {
@@ -304,21 +316,31 @@ const QByteArray kAttachmentBase64 = QByteArray("contenu").toBase64();
 
 TEST_P(SendoraTransportFault, ShowsTheErrorAndKeepsWhatWasTyped) {
     const Fault& fault = GetParam();
-    {
+    const auto writeAttachment = [&](const QByteArray& content) {
         QFile notes(attachment);
         ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
-        notes.write("contenu");
-    }
+        ASSERT_EQ(notes.write(content), content.size());
+    };
+    writeAttachment(fault.fileSizeBlocks ? QByteArray(1 << 20, 'x') : QByteArray("contenu"));
     const QString sendmail = path("sendmail");
     if (!fault.failing.isEmpty())
         writeStandIn(fault.failing);
-    const auto program = start(sendmail, fault.limit);
+    const auto program = start(sendmail, fault.limit, fault.fileSizeBlocks);
     const auto window = waitForWindow(x.display(), kTitle);
     ASSERT_TRUE(window) << "the mail window never appeared";
 
     typeEveryField(*window);
     press(*window, "alt+e");
-    const auto box = waitForWindow(x.display(), "^Erreur !$", 30s);
+    std::optional<unsigned long> box;
+    waitUntil(
+        [&] {
+            box = waitForWindow(x.display(), "^Erreur !$", 200ms);
+            return box || !program->running();
+        },
+        30s);
+    if (const auto ended = program->waitFor(0ms))
+        FAIL() << "the program ended (status " << ChildProcess::exitCode(*ended) << ") for "
+               << fault.name;
     ASSERT_TRUE(box) << "no error box for " << fault.name;
     ASSERT_TRUE(grabWindow(x.display(), *box,
                            artifactPath(std::string("sendora-error-") + fault.name + ".png")));
@@ -330,6 +352,11 @@ TEST_P(SendoraTransportFault, ShowsTheErrorAndKeepsWhatWasTyped) {
         const pid_t pid = pidFile.readAll().trimmed().toInt();
         ASSERT_GT(pid, 0);
         EXPECT_NE(kill(pid, 0), 0) << "the hanging sendmail was left running";
+    }
+    if (fault.fileSizeBlocks) {
+        EXPECT_FALSE(QFile::exists(path("started")))
+            << "sendmail was started on a message that was not written whole";
+        writeAttachment("contenu"); // small enough for the limit, which stays
     }
 
     // The mail system works again: the same press sends what is still typed.
@@ -361,15 +388,18 @@ TEST_P(SendoraTransportFault, ShowsTheErrorAndKeepsWhatWasTyped) {
     EXPECT_FALSE(text.contains(root.path().toLocal8Bit())) << "the attachment's folder leaked";
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, SendoraTransportFault,
-                         ::testing::Values(
-                             // Hangs past the lowered limit without reading the message.
-                             Fault{"hangs", "echo $$ > \"$(dirname \"$0\")/pid\"\nexec sleep 600",
-                                   "1"},
-                             // Reads the message, then refuses it.
-                             Fault{"exits_non_zero", "cat > /dev/null\nexit 75", {}},
-                             // VORLANE_SENDMAIL names a program that does not exist (yet).
-                             Fault{"missing", {}, {}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SendoraTransportFault,
+    ::testing::Values(
+        // Hangs past the lowered limit without reading the message.
+        Fault{"hangs", "echo $$ > \"$(dirname \"$0\")/pid\"\nexec sleep 600", "1"},
+        // Reads the message, then refuses it.
+        Fault{"exits_non_zero", "cat > /dev/null\nexit 75", {}},
+        // VORLANE_SENDMAIL names a program that does not exist (yet).
+        Fault{"missing", {}, {}},
+        // A file-size limit of 128 blocks (64 KiB under dash) that
+        // the message, with its 1 MiB attachment, goes past.
+        Fault{"file_size_limit", "touch \"${0%/*}/started\"\nexit 1", {}, 128}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
