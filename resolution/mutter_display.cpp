@@ -119,9 +119,13 @@ MutterDisplay::State parseState(GVariant* reply) {
     Variant monitors(g_variant_get_child_value(reply, 1));
     for (gsize i = 0; i < g_variant_n_children(monitors.get()); ++i) {
         Variant entry(g_variant_get_child_value(monitors.get(), i));
-        Variant spec(g_variant_get_child_value(entry.get(), 0));
-        Monitor monitor{
-            text(spec.get(), 0), text(spec.get(), 1), text(spec.get(), 2), text(spec.get(), 3), {}};
+        // (connector, vendor, product, serial)
+        Variant identity(g_variant_get_child_value(entry.get(), 0));
+        Monitor monitor{text(identity.get(), 0),
+                        text(identity.get(), 1),
+                        text(identity.get(), 2),
+                        text(identity.get(), 3),
+                        {}};
         Variant modes(g_variant_get_child_value(entry.get(), 1));
         for (gsize j = 0; j < g_variant_n_children(modes.get()); ++j) {
             Variant m(g_variant_get_child_value(modes.get(), j));
@@ -149,15 +153,15 @@ MutterDisplay::State parseState(GVariant* reply) {
         Variant entry(g_variant_get_child_value(logical.get(), i));
         LogicalMonitor lm;
         gboolean primary = FALSE;
-        GVariant* specs = nullptr;
+        GVariant* identities = nullptr;
         GVariant* properties = nullptr;
         g_variant_get(entry.get(), "(iidub@a(ssss)@a{sv})", &lm.x, &lm.y, &lm.scale, &lm.transform,
-                      &primary, &specs, &properties);
-        Variant ownSpecs(specs), ownProperties(properties);
+                      &primary, &identities, &properties);
+        Variant ownIdentities(identities), ownProperties(properties);
         lm.primary = primary;
-        for (gsize j = 0; j < g_variant_n_children(specs); ++j) {
-            Variant spec(g_variant_get_child_value(specs, j));
-            lm.connectors.push_back(text(spec.get(), 0));
+        for (gsize j = 0; j < g_variant_n_children(identities); ++j) {
+            Variant identity(g_variant_get_child_value(identities, j));
+            lm.connectors.push_back(text(identity.get(), 0));
         }
         state.logicalMonitors.push_back(std::move(lm));
     }
