@@ -1,6 +1,8 @@
 // The address rules, scanned code point by code point with 1-based positions.
 #include "sendora/address_checks.h"
 
+#include "sendora/blanks.h"
+
 #include <QList>
 #include <QStringView>
 #include <algorithm>
@@ -30,15 +32,6 @@ bool shapeHolds(QStringView address) {
     const qsizetype second = positionFrom(address.right(length - at), kAt, 1);
     const qsizetype dot = positionFrom(address, QLatin1Char('.'), at + 1);
     return at > 1 && dot > 1 && length > 2 && dot - at > 1 && second == 0;
-}
-
-// The view without the U+0020 blanks at both ends (trimBlanks, without a copy).
-QStringView withoutEndBlanks(QStringView text) {
-    while (!text.isEmpty() && text.front() == QLatin1Char(' '))
-        text = text.sliced(1);
-    while (!text.isEmpty() && text.back() == QLatin1Char(' '))
-        text.chop(1);
-    return text;
 }
 
 bool isAccented(char32_t c) {
