@@ -1,5 +1,5 @@
-// One short-lived connection per query: a dead or distant scheduler costs at
-// most about a second and never blocks the window for longer.
+// Connecting with short time-outs, so that a dead or distant scheduler costs
+// about a second; destination names and queue URIs.
 #include "spoolet/cups_connection.h"
 
 namespace vorlane::spoolet {
