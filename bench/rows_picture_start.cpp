@@ -4,10 +4,10 @@
 #include "bench/measure.h"
 #include "bench/picture_start.h"
 #include "bench/rows.h"
+#include "common/twips.h"
 #include "testing/x_display.h"
 
 #include <QFile>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -42,10 +42,11 @@ Row pictureStartRow(const Options& options) {
     const std::vector<std::string> env = {"QT_QPA_PLATFORM=xcb", "VORLANE_ROOT=" + root,
                                           "HOME=" + root, "XDG_RUNTIME_DIR=" + root};
     // Where each shows the picture's centre: feh in the middle of the screen;
-    // pictarn in the middle of its display area, laid out in twips.
-    const int areaWidth = int(std::lround((kScreenWidth * 15.0 - 2900) / 15));
-    const int areaHeight = int(std::lround((kScreenHeight * 15.0 - 1000) / 15));
-    const int oursX = 184 + areaWidth / 2, oursY = 56 + areaHeight / 2;
+    // pictarn in the middle of its display area, laid out in twips as the
+    // viewer lays it out on a full-screen window.
+    const QPoint ours = twipsRect(2760, 840, pixelsToTwips(kScreenWidth) - 2900,
+                                  pixelsToTwips(kScreenHeight) - 1000)
+                            .center();
 
     auto startTime = [&](const std::vector<std::string>& argv, int px, int py) {
         // One run first, so that both sides start with the file and the
@@ -61,7 +62,7 @@ Row pictureStartRow(const Options& options) {
         }
         return median(times);
     };
-    row.ours = startTime({options.bin + "/pictarn"}, oursX, oursY);
+    row.ours = startTime({options.bin + "/pictarn"}, ours.x(), ours.y());
     row.peer = startTime({"feh", "-F", picture}, kScreenWidth / 2, kScreenHeight / 2);
     row.measured = row.ours >= 0 && row.peer >= 0;
     if (!row.measured)
