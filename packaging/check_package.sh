@@ -53,9 +53,9 @@ for program in "${programs[@]}"; do
     fail "bin/$program does not lead to lib/vorlane/$program"
   [[ -f $prefix/share/icons/hicolor/48x48/apps/$program.png ]] || fail "no 48x48 icon for $program"
   [[ -f $prefix/share/icons/hicolor/scalable/apps/$program.svg ]] || fail "no scalable icon for $program"
+  [[ -f $prefix/share/man/man1/$program.1.gz ]] || fail "no manual page for $program"
   man -l "$prefix/share/man/man1/$program.1.gz" 2>&1 >/dev/null | grep . &&
     fail "the manual page of $program has errors"
-  [[ -f $prefix/share/man/man1/$program.1.gz ]] || fail "no manual page for $program"
 done
 entries=("$prefix"/share/applications/{pictarn,sendora,spoolet}.desktop "$prefix/share/vorlane/autostart/spoolet.desktop")
 desktop-file-validate "${entries[@]}" || fail "desktop entries do not validate"
