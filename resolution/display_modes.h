@@ -2,7 +2,9 @@
 // effect.
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <vector>
 
 namespace vorlane::resolution {
 
@@ -57,5 +59,13 @@ public:
     // screen's depth is fixed when the server starts); nothing when it can.
     virtual std::optional<int> fixedDepth() = 0;
 };
+
+// The mode at `index` of a list that mode(0) read, or nothing outside it:
+// the indexing every display layer's mode() ends with.
+inline std::optional<DisplayMode> modeAt(const std::vector<DisplayMode>& modes, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= modes.size())
+        return std::nullopt;
+    return modes[static_cast<std::size_t>(index)];
+}
 
 } // namespace vorlane::resolution

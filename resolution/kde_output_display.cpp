@@ -229,9 +229,7 @@ std::optional<DisplayMode> KdeOutputDisplay::mode(int index) {
                 modes_.push_back({listed->listed.width, listed->listed.height, compositorDepth});
         }
     }
-    if (index < 0 || static_cast<std::size_t>(index) >= modes_.size())
-        return std::nullopt;
-    return modes_[static_cast<std::size_t>(index)];
+    return modeAt(modes_, index);
 }
 
 std::optional<ScreenSize> KdeOutputDisplay::currentSize() {

@@ -326,9 +326,7 @@ std::optional<DisplayMode> MutterDisplay::mode(int index) {
                 modes_.push_back({m.width, m.height, compositorDepth});
         }
     }
-    if (index < 0 || static_cast<std::size_t>(index) >= modes_.size())
-        return std::nullopt;
-    return modes_[static_cast<std::size_t>(index)];
+    return modeAt(modes_, index);
 }
 
 std::optional<ScreenSize> MutterDisplay::currentSize() {

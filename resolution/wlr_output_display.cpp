@@ -407,9 +407,7 @@ std::optional<DisplayMode> WlrOutputDisplay::mode(int index) {
             }
         }
     }
-    if (index < 0 || static_cast<std::size_t>(index) >= modes_.size())
-        return std::nullopt;
-    return modes_[static_cast<std::size_t>(index)];
+    return modeAt(modes_, index);
 }
 
 // The mode in effect as the head's wl_output shows it: the head's own

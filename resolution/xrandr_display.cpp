@@ -379,9 +379,7 @@ std::optional<DisplayMode> XRandrDisplay::mode(int index) {
             }
         }
     }
-    if (index < 0 || static_cast<std::size_t>(index) >= modes_.size())
-        return std::nullopt;
-    return modes_[static_cast<std::size_t>(index)];
+    return modeAt(modes_, index);
 }
 
 std::optional<ScreenSize> XRandrDisplay::currentSize() {

@@ -22,9 +22,7 @@ public:
     std::optional<DisplayMode> mode(int index) override {
         if (index == 0)
             ++enumerations;
-        if (index < 0 || static_cast<std::size_t>(index) >= modes.size())
-            return std::nullopt;
-        return modes[static_cast<std::size_t>(index)];
+        return modeAt(modes, index);
     }
 
     // Takes a listed mode, as a display does; refuses the rest.
