@@ -19,13 +19,6 @@ bool FilePattern::matches(const QString& name) const {
                        [&](const QRegularExpression& re) { return re.match(name).hasMatch(); });
 }
 
-void sortByName(QStringList& names) {
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
-}
-
 void sortByName(std::vector<ListEntry>& entries) {
     std::sort(entries.begin(), entries.end(), [](const ListEntry& a, const ListEntry& b) {
         const int c = a.shown.compare(b.shown, Qt::CaseInsensitive);
@@ -58,10 +51,6 @@ std::vector<ChainStep> folderChain(const QByteArray& folder) {
 
 QByteArray joinFolderAndName(const QByteArray& folder, const QByteArray& name) {
     return folder + '/' + name;
-}
-
-QString joinFolderAndName(const QString& folder, const QString& name) {
-    return folder + QLatin1Char('/') + name;
 }
 
 bool isBrowsableMount(const QString& rootPath) {

@@ -7,7 +7,6 @@
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
-#include <QStringList>
 #include <vector>
 
 namespace vorlane::pictarn {
@@ -30,9 +29,8 @@ inline bool matchesFilePattern(const QString& name, const QString& pattern) {
     return FilePattern(pattern).matches(name);
 }
 
-// The order the lists show: by name, letter case aside (ties by exact text).
-void sortByName(QStringList& names);
-// The same order over the shown texts; ties by the exact bytes.
+// The order the lists show: by shown name, letter case aside (ties by the
+// exact text, then by the bytes).
 void sortByName(std::vector<ListEntry>& entries);
 
 struct ChainStep {
@@ -47,7 +45,6 @@ std::vector<ChainStep> folderChain(const QByteArray& folder);
 // Folder, "/" and name: a folder that already ends with "/" gives a doubled
 // separator, which the system reads as one.
 QByteArray joinFolderAndName(const QByteArray& folder, const QByteArray& name);
-QString joinFolderAndName(const QString& folder, const QString& name);
 
 // The file systems the drive list offers besides the root folder: the
 // system's root and media mounted for the user; not the kernel's and

@@ -21,8 +21,13 @@ TEST(FilePattern, EmptyPatternTakesEveryName) {
 }
 
 TEST(SortByName, ByNameLetterCaseAside) {
-    QStringList names = {"b.jpg", "A.jpg", "a.jpg", "C.jpg", "10.jpg", "2.jpg"};
-    sortByName(names);
+    std::vector<ListEntry> entries;
+    for (const char* name : {"b.jpg", "A.jpg", "a.jpg", "C.jpg", "10.jpg", "2.jpg"})
+        entries.push_back(listEntry(name));
+    sortByName(entries);
+    QStringList names;
+    for (const ListEntry& entry : entries)
+        names.push_back(entry.shown);
     EXPECT_EQ(names, (QStringList{"10.jpg", "2.jpg", "A.jpg", "a.jpg", "b.jpg", "C.jpg"}));
 }
 
@@ -42,10 +47,8 @@ TEST(FolderChain, FromTheRootDown) {
 }
 
 TEST(JoinFolderAndName, KeepsADoubledSeparatorAtARoot) {
-    EXPECT_EQ(joinFolderAndName(QStringLiteral("/p"), QStringLiteral("a.jpg")),
-              QStringLiteral("/p/a.jpg"));
-    EXPECT_EQ(joinFolderAndName(QStringLiteral("/"), QStringLiteral("a.jpg")),
-              QStringLiteral("//a.jpg"));
+    EXPECT_EQ(joinFolderAndName(QByteArray("/p"), QByteArray("a.jpg")), "/p/a.jpg");
+    EXPECT_EQ(joinFolderAndName(QByteArray("/"), QByteArray("a.jpg")), "//a.jpg");
     EXPECT_EQ(joinFolderAndName(QByteArray("/p\xE9"), QByteArray("a\xFF")), "/p\xE9/a\xFF");
 }
 
