@@ -37,6 +37,16 @@ struct BusyCursor {
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
+// The renames of a run that left their file as it was, with why.
+std::vector<RenameFailure> failuresOf(const std::vector<PlannedRename>& renames,
+                                      const std::vector<RenameResult>& results) {
+    std::vector<RenameFailure> failures;
+    for (size_t i = 0; i < results.size(); ++i)
+        if (results[i] != RenameResult::Done)
+            failures.push_back({renames[i].oldName, renames[i].newName, results[i]});
+    return failures;
+}
+
 } // namespace
 
 FrmRenomer::FrmRenomer(FileSystem& files, vorlane::MessageBox& messages, vorlane::Places places,
@@ -218,10 +228,7 @@ void FrmRenomer::run(RunKind kind) {
     undoAction_->setEnabled(!journal_.empty());
     File1->refresh();
     // "Tout renommer" skips what it cannot rename; "Renommer" says which and why.
-    std::vector<RenameFailure> failures;
-    for (size_t i = 0; i < results.size(); ++i)
-        if (results[i] != RenameResult::Done)
-            failures.push_back({plan.renames[i].oldName, plan.renames[i].newName, results[i]});
+    const std::vector<RenameFailure> failures = failuresOf(plan.renames, results);
     if (kind == RunKind::Selected && !failures.empty())
         tell(failureNotice(failures));
 }
@@ -234,10 +241,7 @@ void FrmRenomer::undoLastRun() {
     undoAction_->setEnabled(false);
     const std::vector<RenameResult> results = renameAll(undo);
     File1->refresh();
-    std::vector<RenameFailure> failures;
-    for (size_t i = 0; i < results.size(); ++i)
-        if (results[i] != RenameResult::Done)
-            failures.push_back({undo[i].oldName, undo[i].newName, results[i]});
+    const std::vector<RenameFailure> failures = failuresOf(undo, results);
     if (!failures.empty())
         tell(failureNotice(failures));
 }
