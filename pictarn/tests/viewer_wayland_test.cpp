@@ -42,6 +42,17 @@ std::pair<int, int> extent(const QImage& shot, bool vertical, int at) {
     return {first, last};
 }
 
+// How many pixels of the striped picture drawn over columns x0..x1 are not
+// the pure red or blue of their stripe, on every fifth row from y0 to y1.
+int blurredPixels(const QImage& shot, int x0, int x1, int y0, int y1) {
+    int blurred = 0;
+    for (int y = y0; y <= y1; y += 5)
+        for (int x = x0; x <= x1; ++x)
+            blurred +=
+                !((x - x0) % 2 ? isBlue(shot.pixelColor(x, y)) : isRed(shot.pixelColor(x, y)));
+    return blurred;
+}
+
 // How many dark pixels (letters) lie in the rectangle.
 int darkPixels(const QImage& shot, const QRect& rect) {
     int dark = 0;
@@ -164,12 +175,7 @@ TEST_P(ViewerOnWayland, CoversTheWholeOutputWithItsLayoutAndThePictureFittedAndC
     EXPECT_NEAR(x0, area.x() + (area.width() - c.drawn.width()) / 2, 1.5);
     EXPECT_NEAR(y0, area.y() + (area.height() - c.drawn.height()) / 2, 1.5);
     if (c.oneToOne) {
-        int blurred = 0;
-        for (int y = y0; y <= y1; y += 5)
-            for (int x = x0; x <= x1; ++x)
-                blurred +=
-                    !((x - x0) % 2 ? isBlue(shot.pixelColor(x, y)) : isRed(shot.pixelColor(x, y)));
-        EXPECT_EQ(blurred, 0);
+        EXPECT_EQ(blurredPixels(shot, x0, x1, y0, y1), 0);
     }
     viewer.stop();
 }
@@ -217,12 +223,7 @@ TEST(ViewerOnMutter, ScaleTwoLaysOutFromTheWindowAndKeepsPicturesSharp) {
     EXPECT_EQ(y1 + 1 - y0, 101);
     EXPECT_NEAR(x0, area.x() + (area.width() - 201) / 2.0, 1.5);
     EXPECT_NEAR(y0, area.y() + (area.height() - 101) / 2.0, 1.5);
-    int blurred = 0;
-    for (int y = y0; y <= y1; y += 5)
-        for (int x = x0; x <= x1; ++x)
-            blurred +=
-                !((x - x0) % 2 ? isBlue(shot.pixelColor(x, y)) : isRed(shot.pixelColor(x, y)));
-    EXPECT_EQ(blurred, 0);
+    EXPECT_EQ(blurredPixels(shot, x0, x1, y0, y1), 0);
     // "Fermer" on screen at the window's right end: its letters are there.
     EXPECT_GT(darkPixels(shot, closeButton(w, 2)), 40) << "no \"Fermer\" at the top right";
     viewer.stop();
