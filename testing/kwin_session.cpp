@@ -21,7 +21,6 @@ std::optional<std::string> KwinSession::missing() {
 
 KwinSession::KwinSession(int width, int height, const std::string& logName)
     : folder_("vorlane-kwin") {
-    homeCopy_ = folder_.home();
     const fs::path binary = fs::path(folder_.path()) / "kwin_wayland";
     fs::copy_file(*findOnPath("kwin_wayland"), binary);
     bus_ = std::make_unique<SessionBus>();

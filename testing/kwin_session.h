@@ -31,7 +31,6 @@ public:
     pid_t pid() const { return kwin_->pid(); }
     bool running() { return kwin_->running(); }
     std::string waylandSocket() const { return folder_.runtime() + "/wayland-vorlane"; }
-    const std::string& home() const { return homeCopy_; }
 
     // What a client needs: WAYLAND_DISPLAY (absolute), its own XDG_RUNTIME_DIR,
     // no X display, and a session bus on which nothing answers.
@@ -47,7 +46,6 @@ public:
 
 private:
     CompositorFolder folder_;
-    std::string homeCopy_;
     std::string logPath_;
     int scripts_ = 0;
     std::unique_ptr<SessionBus> bus_;
