@@ -50,6 +50,12 @@ bool accepts(const std::string& socketPath) {
 
 } // namespace
 
+std::vector<std::string> cleanEnvCommand(const std::string& home, const std::string& runtime) {
+    const char* path = std::getenv("PATH");
+    return {"env", "-i", "PATH=" + std::string(path ? path : "/usr/bin:/bin"), "HOME=" + home,
+            "XDG_RUNTIME_DIR=" + runtime};
+}
+
 bool waitForWaylandSocket(const std::string& socketPath, ChildProcess& compositor,
                           std::chrono::milliseconds timeout) {
     return waitUntil([&] { return !compositor.running() || accepts(socketPath); }, timeout) &&

@@ -31,6 +31,11 @@ private:
     std::string path_;
 };
 
+// The start of a command line that runs a program with nothing of this
+// process's environment but PATH: "env -i PATH=... HOME=home
+// XDG_RUNTIME_DIR=runtime". Further NAME=value entries and the program follow.
+std::vector<std::string> cleanEnvCommand(const std::string& home, const std::string& runtime);
+
 // Waits until a client can connect to the Wayland socket at that path (and
 // the compositor still runs); false at the time-out.
 bool waitForWaylandSocket(const std::string& socketPath, ChildProcess& compositor,

@@ -24,12 +24,11 @@ KwinSession::KwinSession(int width, int height, const std::string& logName)
     const fs::path binary = fs::path(folder_.path()) / "kwin_wayland";
     fs::copy_file(*findOnPath("kwin_wayland"), binary);
     bus_ = std::make_unique<SessionBus>();
-    const char* path = std::getenv("PATH");
-    ProcessOptions options({"env", "-i", "PATH=" + std::string(path ? path : "/usr/bin:/bin"),
-                            "HOME=" + folder_.home(), "XDG_RUNTIME_DIR=" + folder_.runtime(),
-                            bus_->addressEnv(), "KWIN_COMPOSE=Q", binary.string(), "--virtual",
-                            "--width", std::to_string(width), "--height", std::to_string(height),
-                            "--socket", "wayland-vorlane", "--no-lockscreen"});
+    std::vector<std::string> argv = cleanEnvCommand(folder_.home(), folder_.runtime());
+    argv.insert(argv.end(), {bus_->addressEnv(), "KWIN_COMPOSE=Q", binary.string(), "--virtual",
+                             "--width", std::to_string(width), "--height", std::to_string(height),
+                             "--socket", "wayland-vorlane", "--no-lockscreen"});
+    ProcessOptions options(argv);
     logPath_ = artifactPath(logName);
     options.stdoutPath = logPath_;
     options.stderrPath = options.stdoutPath;

@@ -27,17 +27,10 @@ MutterSession::MutterSession(const std::string& modes, const std::string& xvfbSc
     : folder_("vorlane-mutter") {
     xvfb_ = std::make_unique<XvfbServer>(xvfbScreen);
     bus_ = std::make_unique<SessionBus>();
-    const char* path = std::getenv("PATH");
-    std::vector<std::string> argv = {"env",
-                                     "-i",
-                                     "PATH=" + std::string(path ? path : "/usr/bin:/bin"),
-                                     "HOME=" + folder_.home(),
-                                     "XDG_RUNTIME_DIR=" + folder_.runtime(),
-                                     xvfb_->displayEnv(),
-                                     bus_->addressEnv(),
-                                     "MUTTER_DEBUG_DUMMY_MODE_SPECS=" + modes,
-                                     "MUTTER_DEBUG_NUM_DUMMY_MONITORS=" +
-                                         std::to_string(monitorCount)};
+    std::vector<std::string> argv = cleanEnvCommand(folder_.home(), folder_.runtime());
+    argv.insert(argv.end(),
+                {xvfb_->displayEnv(), bus_->addressEnv(), "MUTTER_DEBUG_DUMMY_MODE_SPECS=" + modes,
+                 "MUTTER_DEBUG_NUM_DUMMY_MONITORS=" + std::to_string(monitorCount)});
     if (layout == Layout::logical) {
         // mutter's settings from a key file in the private home.
         const fs::path settings = fs::path(folder_.home()) / ".config/glib-2.0/settings";

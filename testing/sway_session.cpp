@@ -1,6 +1,7 @@
 // Test fixture: headless sway started (as "nobody" when the test runs as root) and stopped by pid.
 #include "testing/sway_session.h"
 
+#include "testing/compositor_folder.h"
 #include "testing/session_bus.h"
 #include "testing/x_display.h"
 
@@ -95,16 +96,12 @@ SwaySession::SwaySession(const Options& options) {
     if (geteuid() == 0)
         argv = {"setpriv", "--reuid=" + std::to_string(account.uid),
                 "--regid=" + std::to_string(account.gid), "--clear-groups"};
-    const char* path = std::getenv("PATH");
     // A clean environment: nothing of the test's own session reaches the compositor.
-    for (const std::string& a :
-         {std::string("env"), std::string("-i"),
-          "PATH=" + std::string(path ? path : "/usr/bin:/bin"), "HOME=" + folder_ + "/home",
-          "XDG_RUNTIME_DIR=" + swayRuntime_, "SWAYSOCK=" + ipcSocket_,
-          std::string("WLR_BACKENDS=headless"), std::string("WLR_LIBINPUT_NO_DEVICES=1"),
-          std::string("WLR_RENDERER=pixman"), std::string(kNoSessionBusEnv), std::string("sway"),
-          std::string("-c"), config})
-        argv.push_back(a);
+    const std::vector<std::string> clean = cleanEnvCommand(folder_ + "/home", swayRuntime_);
+    argv.insert(argv.end(), clean.begin(), clean.end());
+    argv.insert(argv.end(),
+                {"SWAYSOCK=" + ipcSocket_, "WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1",
+                 "WLR_RENDERER=pixman", kNoSessionBusEnv, "sway", "-c", config});
     ProcessOptions process(argv);
     process.stdoutPath = artifactPath("sway.log");
     process.stderrPath = process.stdoutPath;

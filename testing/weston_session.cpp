@@ -18,13 +18,12 @@ std::optional<std::string> WestonSession::missing() {
 }
 
 WestonSession::WestonSession(int width, int height) : folder_("vorlane-weston") {
-    const char* path = std::getenv("PATH");
-    ProcessOptions options({"env", "-i", "PATH=" + std::string(path ? path : "/usr/bin:/bin"),
-                            "HOME=" + folder_.home(), "XDG_RUNTIME_DIR=" + folder_.runtime(),
-                            kNoSessionBusEnv, "weston", "--backend=headless-backend.so",
-                            "--use-pixman", "--width=" + std::to_string(width),
-                            "--height=" + std::to_string(height), "--socket=wayland-vorlane",
-                            "--no-config", "--idle-time=0", "--debug"});
+    std::vector<std::string> argv = cleanEnvCommand(folder_.home(), folder_.runtime());
+    argv.insert(argv.end(),
+                {kNoSessionBusEnv, "weston", "--backend=headless-backend.so", "--use-pixman",
+                 "--width=" + std::to_string(width), "--height=" + std::to_string(height),
+                 "--socket=wayland-vorlane", "--no-config", "--idle-time=0", "--debug"});
+    ProcessOptions options(argv);
     options.stdoutPath = artifactPath("weston.log");
     options.stderrPath = options.stdoutPath;
     weston_ = std::make_unique<ChildProcess>(options);
