@@ -1,6 +1,7 @@
 // dbus-daemon on a private socket, configured by a file of its own.
 #include "testing/session_bus.h"
 
+#include "posix/unique_fd.h"
 #include "testing/x_display.h"
 
 #include <cerrno>
@@ -70,22 +71,17 @@ SessionBus::SessionBus(Options options) {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0)
             throw std::runtime_error("pipe failed");
+        const posix::UniqueFd readEnd(fds[0]);
+        posix::UniqueFd writeEnd(fds[1]);
         ProcessOptions process({"dbus-daemon", "--nofork", "--nopidfile", "--nosyslog",
                                 "--config-file=" + config,
-                                "--print-address=" + std::to_string(fds[1])});
-        process.inheritFds = {fds[1]};
+                                "--print-address=" + std::to_string(writeEnd.get())});
+        process.inheritFds = {writeEnd.get()};
         process.stdoutPath = artifactPath("dbus-daemon.log");
         process.stderrPath = process.stdoutPath;
-        try {
-            daemon_ = std::make_unique<ChildProcess>(process);
-        } catch (...) {
-            close(fds[0]);
-            close(fds[1]);
-            throw;
-        }
-        close(fds[1]);
-        address_ = readLineWithin(fds[0], std::chrono::seconds(20));
-        close(fds[0]);
+        daemon_ = std::make_unique<ChildProcess>(process);
+        writeEnd.reset(); // the daemon holds its own copy now
+        address_ = readLineWithin(readEnd.get(), std::chrono::seconds(20));
         if (address_.empty())
             throw std::runtime_error("dbus-daemon did not start; see " + process.stderrPath);
     } catch (...) {

@@ -1,6 +1,8 @@
 // Private X servers on free display numbers, and xdotool/grab helpers.
 #include "testing/x_display.h"
 
+#include "posix/unique_fd.h"
+
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -42,22 +44,17 @@ XServer::XServer(std::vector<std::string> argv, const std::string& logPath,
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
-    argv.insert(argv.begin() + 1, {"-displayfd", std::to_string(fds[1])});
+    const posix::UniqueFd readEnd(fds[0]);
+    posix::UniqueFd writeEnd(fds[1]);
+    argv.insert(argv.begin() + 1, {"-displayfd", std::to_string(writeEnd.get())});
     ProcessOptions options;
     options.argv = std::move(argv);
     options.stdoutPath = logPath;
     options.stderrPath = logPath;
-    options.inheritFds = {fds[1]};
-    try {
-        process_ = std::make_unique<ChildProcess>(options);
-    } catch (...) {
-        close(fds[0]);
-        close(fds[1]);
-        throw;
-    }
-    close(fds[1]);
-    const std::string number = readLineWithin(fds[0], timeout);
-    close(fds[0]);
+    options.inheritFds = {writeEnd.get()};
+    process_ = std::make_unique<ChildProcess>(options);
+    writeEnd.reset(); // the server holds its own copy now
+    const std::string number = readLineWithin(readEnd.get(), timeout);
     if (number.empty()) {
         process_->stop();
         throw std::runtime_error("X server did not start; see " + logPath);
