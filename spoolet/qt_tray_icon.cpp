@@ -1,8 +1,32 @@
-// Qt's activation reasons mapped onto the seam's, and the icon's menu.
+// Qt's activation reasons mapped onto the seam's, the icon's menu, and when to
+// ask again whether there is a tray.
 #include "spoolet/qt_tray_icon.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+#include <functional>
 
 namespace vorlane::spoolet {
 namespace {
+
+const QString kWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
+
+// The receiver of the watcher's host signals (the bus delivers to slots).
+class HostSignals final : public QObject {
+    Q_OBJECT
+public:
+    explicit HostSignals(std::function<void()> changed) : changed_(std::move(changed)) {}
+
+public slots:
+    void changed() { changed_(); }
+
+private:
+    std::function<void()> changed_;
+};
 
 TrayIcon::Activation activation(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
@@ -28,17 +52,78 @@ QtTrayIcon::QtTrayIcon() {
                          if (handler_)
                              handler_(activation(reason));
                      });
+    // Qt gives the menu a platform menu only when it exports it, that is when
+    // the icon is an item of a StatusNotifierWatcher (Qt chose that once, at
+    // its start, and keeps to it).
+    icon_.setContextMenu(&menu_);
+    busTray_ = menu_.platformMenu() != nullptr;
+    if (!busTray_)
+        icon_.setContextMenu(nullptr);
     available_ = available();
     availabilityPoll_.setInterval(1000);
-    QObject::connect(&availabilityPoll_, &QTimer::timeout, [this] {
-        const bool now = available();
-        if (now == available_)
-            return;
-        available_ = now;
-        if (availabilityHandler_)
-            availabilityHandler_(now);
-    });
-    availabilityPoll_.start();
+    QObject::connect(&availabilityPoll_, &QTimer::timeout, [this] { reconsider(); });
+    if (busTray_)
+        watchTheWatcher();
+    else
+        availabilityPoll_.start();
+}
+
+QtTrayIcon::~QtTrayIcon() = default;
+
+// The watcher's name and host signals, and whether it is there now, all
+// without waiting on the bus. Until the answer comes the icon is where Qt
+// put it a moment ago, on a watcher.
+void QtTrayIcon::watchTheWatcher() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        availabilityPoll_.start();
+        return;
+    }
+    watcherName_ = std::make_unique<QDBusServiceWatcher>(kWatcher, bus,
+                                                         QDBusServiceWatcher::WatchForOwnerChange);
+    QObject::connect(watcherName_.get(), &QDBusServiceWatcher::serviceOwnerChanged,
+                     [this](const QString&, const QString&, const QString& newOwner) {
+                         watcherKnown_ = true;
+                         watcherPresent(!newOwner.isEmpty());
+                     });
+    hostSignals_ = std::make_unique<HostSignals>([this] { reconsider(); });
+    // From any sender: naming the watcher would have Qt look up its owner
+    // and wait for the answer. A stray signal costs one more question.
+    for (const QString& signal : {QStringLiteral("StatusNotifierHostRegistered"),
+                                  QStringLiteral("StatusNotifierHostUnregistered")})
+        bus.connect(QString(), kWatcherPath, kWatcher, signal, hostSignals_.get(), SLOT(changed()));
+    QDBusMessage hasOwner = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    hasOwner << kWatcher;
+    auto* answer = new QDBusPendingCallWatcher(bus.asyncCall(hasOwner), hostSignals_.get());
+    QObject::connect(answer, &QDBusPendingCallWatcher::finished,
+                     [this](QDBusPendingCallWatcher* call) {
+                         call->deleteLater();
+                         // A change of owner since then is the newer news.
+                         if (watcherKnown_)
+                             return;
+                         watcherKnown_ = true;
+                         const QDBusPendingReply<bool> reply = *call;
+                         watcherPresent(reply.isValid() && reply.value());
+                     });
+}
+
+void QtTrayIcon::watcherPresent(bool present) {
+    if (present)
+        availabilityPoll_.stop();
+    else
+        availabilityPoll_.start();
+    reconsider();
+}
+
+void QtTrayIcon::reconsider() {
+    const bool now = available();
+    if (now == available_)
+        return;
+    available_ = now;
+    if (availabilityHandler_)
+        availabilityHandler_(now);
 }
 
 bool QtTrayIcon::available() const {
@@ -76,3 +161,5 @@ void QtTrayIcon::showMessage(const QString& title, const QString& text) {
 }
 
 } // namespace vorlane::spoolet
+
+#include "qt_tray_icon.moc"

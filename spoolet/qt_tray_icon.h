@@ -4,14 +4,19 @@
 #include "spoolet/tray_icon.h"
 
 #include <QMenu>
+#include <QObject>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <memory>
+
+class QDBusServiceWatcher;
 
 namespace vorlane::spoolet {
 
 class QtTrayIcon final : public TrayIcon {
 public:
     QtTrayIcon();
+    ~QtTrayIcon() override;
     bool available() const override;
     void add(const QIcon& icon, const QString& tip) override;
     void remove() override;
@@ -24,11 +29,23 @@ public:
     void showMessage(const QString& title, const QString& text) override;
 
 private:
+    void watchTheWatcher();
+    void watcherPresent(bool present);
+    void reconsider();
+
     QSystemTrayIcon icon_;
     Handler handler_;
-    // Qt tells nobody when a tray appears or goes: it is asked once a second.
+    // Qt tells nobody when a tray appears or goes. Where it shows the icon
+    // through a StatusNotifierWatcher, each question is a fresh bus connection
+    // and calls to the watcher that wait for it: then the watcher's own name
+    // and host signals say when to ask. Otherwise (an embedding tray, or no
+    // watcher on the bus), the cheap question is asked once a second.
     QTimer availabilityPoll_;
     bool available_ = false;
+    bool busTray_ = false;
+    bool watcherKnown_ = false;
+    std::unique_ptr<QDBusServiceWatcher> watcherName_;
+    std::unique_ptr<QObject> hostSignals_;
     AvailabilityHandler availabilityHandler_;
     QMenu menu_;
 };

@@ -5,7 +5,10 @@
 #include "testing/session_bus.h"
 #include "testing/status_notifier_watcher.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <thread>
 
 namespace vorlane::spoolet {
@@ -64,6 +67,67 @@ TEST(SpooletStatusNotifier, ContextMenuAndTheMenusEntryShowTheWindowActivationsD
     EXPECT_TRUE(becomes(x.display(), *form, false)) << "Activate still shows nothing";
     ASSERT_TRUE(watcher.clickMenuEntry(*item, "Afficher"));
     EXPECT_TRUE(becomes(x.display(), *form, true)) << "the menu's entry shows the window";
+}
+
+// The occurrences of a piece of text in another.
+std::size_t occurrences(const std::string& text, const std::string& piece) {
+    std::size_t count = 0;
+    for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        ++count;
+    return count;
+}
+
+TEST(SpooletStatusNotifier, WhileTheWatcherIsUpTheProgramLeavesTheBusAlone) {
+    if (!installed() || !findOnPath("dbus-monitor"))
+        GTEST_SKIP() << "cupsd, dbus-daemon, dbus-monitor, status-notifier-watcher or gdbus is "
+                        "missing";
+    CupsScheduler cups;
+    cups.addQueue("Alpha");
+    XvfbServer x;
+    SessionBus bus;
+    StatusNotifierWatcher watcher(bus);
+
+    ProcessOptions options = spooletOptions(cups, x.displayEnv(), "spoolet-idle-bus.log");
+    options.setEnv.push_back(bus.addressEnv());
+    ChildProcess spoolet(options);
+    ASSERT_TRUE(watcher.waitForItem()) << "spoolet registered no item with the watcher";
+    std::this_thread::sleep_for(1s); // the start-up's own calls are over
+
+    // Everything on the bus for three seconds of an idle program. Asking the
+    // tray whether it is there costs a connection of its own and the
+    // watcher's IsStatusNotifierHostRegistered, each time.
+    const std::string monitorLog = artifactPath("spoolet-idle-bus-monitor.log");
+    std::filesystem::remove(monitorLog); // the output of an earlier run is appended to
+    ProcessOptions monitorOptions({"dbus-monitor", "--address", bus.address()});
+    monitorOptions.stdoutPath = monitorLog;
+    ChildProcess monitor(monitorOptions);
+    std::this_thread::sleep_for(3500ms);
+    // The end of the window, which shows that the monitor saw the bus: one
+    // connection and one call.
+    const std::string marker = "org.vorlane.IdleBusMarker";
+    ASSERT_EQ(runCommand({"gdbus", "call", "--address", bus.address(), "--dest",
+                          "org.freedesktop.DBus", "--object-path", "/org/freedesktop/DBus",
+                          "--method", "org.freedesktop.DBus.NameHasOwner", marker})
+                  .exitCode,
+              0);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            std::ifstream in(monitorLog);
+            const std::string text{std::istreambuf_iterator<char>(in), {}};
+            return text.find(marker) != std::string::npos;
+        },
+        10s))
+        << "dbus-monitor saw nothing; see " << monitorLog;
+    monitor.stop();
+
+    std::ifstream in(monitorLog);
+    const std::string seen{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(occurrences(seen, "IsStatusNotifierHostRegistered"), 0u) << "see " << monitorLog;
+    EXPECT_EQ(occurrences(seen, "destination=org.kde.StatusNotifierWatcher"), 0u)
+        << "calls to the watcher; see " << monitorLog;
+    EXPECT_EQ(occurrences(seen, "member=Hello"), 1u)
+        << "new connections besides the marker's; see " << monitorLog;
+    EXPECT_TRUE(spoolet.running());
 }
 
 TEST(SpooletStatusNotifier, AWatcherThatComesAfterTheStartLeavesTheWindowReachable) {
