@@ -1,7 +1,7 @@
 // Form1: the printer list, the default-printer switch and the status monitor.
 #pragma once
 
-#include "spoolet/call_queue.h"
+#include "common/call_queue.h"
 #include "spoolet/printer_watch.h"
 #include "spoolet/profile_store.h"
 #include "spoolet/spooler.h"

@@ -2,12 +2,12 @@
 #include "common/graphical_session.h"
 #include "common/program_icon.h"
 #include "common/qt_translation.h"
+#include "common/thread_call_queue.h"
 #include "spoolet/cups_profile_store.h"
 #include "spoolet/cups_spooler.h"
 #include "spoolet/desktop_url_opener.h"
 #include "spoolet/form1.h"
 #include "spoolet/qt_tray_icon.h"
-#include "spoolet/thread_call_queue.h"
 
 #include <QApplication>
 
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     vorlane::spoolet::QtTrayIcon tray;
     vorlane::spoolet::DesktopUrlOpener opener;
     // The scheduler is asked on this queue's thread, never on the window's.
-    vorlane::spoolet::ThreadCallQueue calls;
+    vorlane::ThreadCallQueue calls;
     vorlane::spoolet::Form1 form(profile, spooler, tray, opener, calls);
     return app.exec();
 }

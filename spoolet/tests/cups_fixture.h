@@ -1,6 +1,7 @@
 // The suite's private cupsd and the CUPS-backed seams, shared by the CUPS test files.
 #pragma once
 
+#include "common/thread_call_queue.h"
 #include "spoolet/cups_profile_store.h"
 #include "spoolet/cups_spooler.h"
 #include "spoolet/fakes/counting_spooler.h"
@@ -9,7 +10,6 @@
 #include "spoolet/fakes/fake_url_opener.h"
 #include "spoolet/form1.h"
 #include "spoolet/tests/controls.h"
-#include "spoolet/thread_call_queue.h"
 #include "testing/cups_scheduler.h"
 #include "testing/scoped_environment.h"
 

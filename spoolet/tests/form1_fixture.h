@@ -1,11 +1,11 @@
 // Form1 on fake seams, as the window tests build it.
 #pragma once
 
+#include "common/fakes/manual_call_queue.h"
 #include "spoolet/fakes/fake_profile_store.h"
 #include "spoolet/fakes/fake_spooler.h"
 #include "spoolet/fakes/fake_tray_icon.h"
 #include "spoolet/fakes/fake_url_opener.h"
-#include "spoolet/fakes/manual_call_queue.h"
 #include "spoolet/form1.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ protected:
     fakes::FakeSpooler spooler;
     fakes::FakeTrayIcon tray;
     fakes::FakeUrlOpener opener;
-    fakes::ManualCallQueue calls;
+    vorlane::fakes::ManualCallQueue calls;
 };
 
 } // namespace vorlane::spoolet

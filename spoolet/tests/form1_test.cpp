@@ -1,10 +1,10 @@
 // Form1 with fake seams: start-up, selection, refresh, tray activations, close, about window.
+#include "common/fakes/manual_call_queue.h"
 #include "common/program_icon.h"
 #include "spoolet/fakes/fake_profile_store.h"
 #include "spoolet/fakes/fake_spooler.h"
 #include "spoolet/fakes/fake_tray_icon.h"
 #include "spoolet/fakes/fake_url_opener.h"
-#include "spoolet/fakes/manual_call_queue.h"
 #include "spoolet/form1.h"
 #include "spoolet/form2.h"
 #include "spoolet/status_texts.h"
@@ -52,7 +52,7 @@ protected:
     fakes::FakeSpooler spooler;
     fakes::FakeTrayIcon tray;
     fakes::FakeUrlOpener opener;
-    fakes::ManualCallQueue calls;
+    vorlane::fakes::ManualCallQueue calls;
 };
 
 TEST_F(Form1Test, StartsHiddenBehindItsIconWithTheListAndEmptyTexts) {

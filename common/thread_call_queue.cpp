@@ -1,10 +1,10 @@
 // One worker thread: calls in the order posted, continuations queued to their
 // receivers, which Qt delivers in the order they were queued.
-#include "spoolet/thread_call_queue.h"
+#include "common/thread_call_queue.h"
 
 #include <QMetaObject>
 
-namespace vorlane::spoolet {
+namespace vorlane {
 
 ThreadCallQueue::ThreadCallQueue() : thread_([this] { run(); }) {}
 
@@ -50,4 +50,4 @@ void ThreadCallQueue::run() {
     }
 }
 
-} // namespace vorlane::spoolet
+} // namespace vorlane

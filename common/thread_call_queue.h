@@ -1,7 +1,7 @@
 // The call queue on a thread of its own.
 #pragma once
 
-#include "spoolet/call_queue.h"
+#include "common/call_queue.h"
 
 #include <condition_variable>
 #include <deque>
@@ -9,7 +9,7 @@
 #include <thread>
 #include <utility>
 
-namespace vorlane::spoolet {
+namespace vorlane {
 
 class ThreadCallQueue final : public CallQueue {
 public:
@@ -33,4 +33,4 @@ private:
     std::thread thread_;
 };
 
-} // namespace vorlane::spoolet
+} // namespace vorlane

@@ -2,12 +2,12 @@
 // when the test says so.
 #pragma once
 
-#include "spoolet/call_queue.h"
+#include "common/call_queue.h"
 
 #include <deque>
 #include <utility>
 
-namespace vorlane::spoolet::fakes {
+namespace vorlane::fakes {
 
 class ManualCallQueue final : public CallQueue {
 public:
@@ -45,4 +45,4 @@ public:
     std::deque<std::pair<QObject*, Work>> queued;
 };
 
-} // namespace vorlane::spoolet::fakes
+} // namespace vorlane::fakes

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <functional>
 
-namespace vorlane::spoolet {
+namespace vorlane {
 
 class CallQueue {
 public:
@@ -26,4 +26,4 @@ public:
     virtual void waitIdle() = 0;
 };
 
-} // namespace vorlane::spoolet
+} // namespace vorlane
