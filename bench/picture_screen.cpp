@@ -1,7 +1,7 @@
 // One picture shown the way the viewer shows it, painted synchronously.
 #include "bench/picture_screen.h"
 
-#include "pictarn/module_img.h"
+#include "pictarn/ui/module_img.h"
 
 #include <QFile>
 

@@ -2,8 +2,8 @@
 // full-HD picture box, then the box painted.
 #pragma once
 
-#include "pictarn/picture_box.h"
-#include "pictarn/qt_picture_loader.h"
+#include "pictarn/platform/qt_picture_loader.h"
+#include "pictarn/ui/picture_box.h"
 
 #include <QString>
 

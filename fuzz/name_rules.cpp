@@ -2,9 +2,9 @@
 // a name or nothing without crashing, and a planned run never names a file
 // "", a name with a leading dot (".", ".." and hidden names), or a name with
 // "/" or NUL in it. Names are bytes, not necessarily UTF-8.
-#include "pictarn/name_rules.h"
+#include "pictarn/rules/name_rules.h"
 
-#include "pictarn/rename_plan.h"
+#include "pictarn/rules/rename_plan.h"
 
 #include <cstdlib>
 

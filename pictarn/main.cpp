@@ -4,10 +4,10 @@
 #include "common/program_icon.h"
 #include "common/qt_message_box.h"
 #include "common/qt_translation.h"
-#include "pictarn/command_line.h"
-#include "pictarn/frm_visu.h"
-#include "pictarn/posix_file_system.h"
-#include "pictarn/qt_picture_loader.h"
+#include "pictarn/platform/posix_file_system.h"
+#include "pictarn/platform/qt_picture_loader.h"
+#include "pictarn/rules/command_line.h"
+#include "pictarn/ui/frm_visu.h"
 
 #include <QApplication>
 #include <climits>

@@ -2,7 +2,7 @@
 // to fail.
 #pragma once
 
-#include "pictarn/posix_file_system.h"
+#include "pictarn/platform/posix_file_system.h"
 
 #include <QHash>
 #include <utility>

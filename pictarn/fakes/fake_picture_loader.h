@@ -1,7 +1,7 @@
 // A picture loader for tests: pictures held in memory by path, every load recorded.
 #pragma once
 
-#include "pictarn/picture_loader.h"
+#include "pictarn/platform/picture_loader.h"
 
 #include <QHash>
 #include <vector>

@@ -1,5 +1,5 @@
 // The command line: which argument names the picture, and relative paths made whole.
-#include "pictarn/command_line.h"
+#include "pictarn/rules/command_line.h"
 
 #include <gtest/gtest.h>
 

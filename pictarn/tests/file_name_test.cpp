@@ -1,5 +1,5 @@
 // Shown names: UTF-8 as it is, other bytes escaped, never two names alike.
-#include "pictarn/file_name.h"
+#include "pictarn/rules/file_name.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

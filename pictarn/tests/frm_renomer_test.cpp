@@ -1,10 +1,10 @@
 // The renamer window in a temporary folder, answered by a recording message box.
 #include "common/qt_message_box.h"
-#include "pictarn/drive_list.h"
-#include "pictarn/file_list.h"
-#include "pictarn/folder_list.h"
-#include "pictarn/frm_renomer.h"
 #include "pictarn/tests/window_fixture.h"
+#include "pictarn/ui/drive_list.h"
+#include "pictarn/ui/file_list.h"
+#include "pictarn/ui/folder_list.h"
+#include "pictarn/ui/frm_renomer.h"
 #include "testing/child_process.h"
 
 #include <QAccessible>

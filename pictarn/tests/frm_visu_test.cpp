@@ -2,16 +2,16 @@
 // the navigation chain, pictures that do not load, what screen readers are told, and
 // the way to the renamer.
 #include "common/twips.h"
-#include "pictarn/drive_list.h"
 #include "pictarn/fakes/fake_picture_loader.h"
-#include "pictarn/file_list.h"
-#include "pictarn/folder_list.h"
-#include "pictarn/frm_renomer.h"
-#include "pictarn/frm_visu.h"
-#include "pictarn/picture_box.h"
-#include "pictarn/picture_fitting.h"
-#include "pictarn/qt_picture_loader.h"
+#include "pictarn/platform/qt_picture_loader.h"
+#include "pictarn/rules/picture_fitting.h"
 #include "pictarn/tests/window_fixture.h"
+#include "pictarn/ui/drive_list.h"
+#include "pictarn/ui/file_list.h"
+#include "pictarn/ui/folder_list.h"
+#include "pictarn/ui/frm_renomer.h"
+#include "pictarn/ui/frm_visu.h"
+#include "pictarn/ui/picture_box.h"
 
 #include <QAccessible>
 #include <QGroupBox>

@@ -1,5 +1,5 @@
 // The JPEG header walk on files the encoder writes and on damaged headers.
-#include "pictarn/jpeg_header.h"
+#include "pictarn/rules/jpeg_header.h"
 #include "pictarn/tests/test_pictures.h"
 
 #include <gtest/gtest.h>

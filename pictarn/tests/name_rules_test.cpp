@@ -1,5 +1,5 @@
 // The renamer's name rule: stem or number, texts around it, the last extension.
-#include "pictarn/name_rules.h"
+#include "pictarn/rules/name_rules.h"
 
 #include <gtest/gtest.h>
 #include <limits>

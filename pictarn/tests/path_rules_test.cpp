@@ -1,5 +1,5 @@
 // Rules of the lists: patterns, order, the folder chain, joins and mounts.
-#include "pictarn/path_rules.h"
+#include "pictarn/rules/path_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The fitting rule: natural size when smaller, else the whole picture scaled down and centred.
-#include "pictarn/picture_fitting.h"
+#include "pictarn/rules/picture_fitting.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,5 +1,5 @@
 // The real files-and-folders seam in temporary folders: listing and renames that never replace.
-#include "pictarn/posix_file_system.h"
+#include "pictarn/platform/posix_file_system.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // The real picture loader: formats, EXIF orientation, decode at display size, refusals.
-#include "pictarn/qt_picture_loader.h"
+#include "pictarn/platform/qt_picture_loader.h"
 #include "pictarn/tests/test_pictures.h"
 
 #include <QDir>

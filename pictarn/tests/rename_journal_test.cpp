@@ -1,5 +1,5 @@
 // The journal of a run and the undo it gives.
-#include "pictarn/rename_journal.h"
+#include "pictarn/rules/rename_journal.h"
 
 #include <gtest/gtest.h>
 

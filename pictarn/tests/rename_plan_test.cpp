@@ -1,5 +1,5 @@
 // Planning of the renamer's runs: the checks in their order and the renames they give.
-#include "pictarn/rename_plan.h"
+#include "pictarn/rules/rename_plan.h"
 
 #include <gtest/gtest.h>
 

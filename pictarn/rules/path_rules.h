@@ -2,7 +2,7 @@
 // chain, joins, and which mounted file systems a user browses.
 #pragma once
 
-#include "pictarn/file_name.h"
+#include "pictarn/rules/file_name.h"
 
 #include <QByteArray>
 #include <QRegularExpression>

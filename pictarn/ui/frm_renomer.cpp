@@ -1,13 +1,13 @@
 // The renamer window: its controls, the two runs and their messages.
-#include "pictarn/frm_renomer.h"
+#include "pictarn/ui/frm_renomer.h"
 
 #include "common/message_box.h"
 #include "common/twips.h"
-#include "pictarn/drive_list.h"
-#include "pictarn/file_list.h"
-#include "pictarn/file_system.h"
-#include "pictarn/folder_list.h"
-#include "pictarn/path_rules.h"
+#include "pictarn/platform/file_system.h"
+#include "pictarn/rules/path_rules.h"
+#include "pictarn/ui/drive_list.h"
+#include "pictarn/ui/file_list.h"
+#include "pictarn/ui/folder_list.h"
 
 #include <QAction>
 #include <QApplication>

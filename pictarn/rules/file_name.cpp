@@ -1,5 +1,5 @@
 // Shown text of names that may not be UTF-8.
-#include "pictarn/file_name.h"
+#include "pictarn/rules/file_name.h"
 
 namespace vorlane::pictarn {
 namespace {

@@ -1,7 +1,7 @@
 // The file list over the files-and-folders seam.
-#include "pictarn/file_list.h"
+#include "pictarn/ui/file_list.h"
 
-#include "pictarn/path_rules.h"
+#include "pictarn/rules/path_rules.h"
 
 namespace vorlane::pictarn {
 namespace {

@@ -1,7 +1,7 @@
 // The real picture loader.
-#include "pictarn/qt_picture_loader.h"
+#include "pictarn/platform/qt_picture_loader.h"
 
-#include "pictarn/jpeg_header.h"
+#include "pictarn/rules/jpeg_header.h"
 #include "posix/regular_file.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 // The display area's persistent drawing, on whole device pixels.
-#include "pictarn/picture_box.h"
+#include "pictarn/ui/picture_box.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "common/fixed_places.h"
-#include "pictarn/file_system.h"
+#include "pictarn/platform/file_system.h"
 
 namespace vorlane::pictarn {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/message_box.h"
-#include "pictarn/rename_result.h"
+#include "pictarn/rules/rename_result.h"
 
 #include <QByteArray>
 #include <QByteArrayList>

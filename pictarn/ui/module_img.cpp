@@ -1,9 +1,9 @@
 // AfficheImage: the picture loader and the fitting rule meet the display area.
-#include "pictarn/module_img.h"
+#include "pictarn/ui/module_img.h"
 
-#include "pictarn/picture_box.h"
-#include "pictarn/picture_fitting.h"
-#include "pictarn/picture_loader.h"
+#include "pictarn/platform/picture_loader.h"
+#include "pictarn/rules/picture_fitting.h"
+#include "pictarn/ui/picture_box.h"
 
 namespace vorlane::pictarn {
 

@@ -1,5 +1,5 @@
 // The fitting rule of the viewer.
-#include "pictarn/picture_fitting.h"
+#include "pictarn/rules/picture_fitting.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // subfolders; opening an entry (double click, Enter) makes it current.
 #pragma once
 
-#include "pictarn/file_system.h"
+#include "pictarn/platform/file_system.h"
 
 #include <QListWidget>
 

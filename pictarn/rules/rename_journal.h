@@ -1,8 +1,8 @@
 // What the last run did, kept so that it can be taken back.
 #pragma once
 
-#include "pictarn/rename_plan.h"
-#include "pictarn/rename_result.h"
+#include "pictarn/rules/rename_plan.h"
+#include "pictarn/rules/rename_result.h"
 
 #include <QByteArray>
 #include <vector>

@@ -1,5 +1,5 @@
 // A walk over a JPEG's marker segments up to its first scan.
-#include "pictarn/jpeg_header.h"
+#include "pictarn/rules/jpeg_header.h"
 
 namespace vorlane::pictarn {
 namespace {

@@ -1,5 +1,5 @@
 // The renamer's name rule: last dot, stem, extension, zero-padded number.
-#include "pictarn/name_rules.h"
+#include "pictarn/rules/name_rules.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The real files-and-folders seam.
-#include "pictarn/posix_file_system.h"
+#include "pictarn/platform/posix_file_system.h"
 
-#include "pictarn/path_rules.h"
+#include "pictarn/rules/path_rules.h"
 
 #include <QDir>
 #include <QFile>

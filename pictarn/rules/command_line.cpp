@@ -1,5 +1,5 @@
 // The command-line rules of pictarn.
-#include "pictarn/command_line.h"
+#include "pictarn/rules/command_line.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 // A file list: the files of one folder that match a pattern, by name.
 #pragma once
 
-#include "pictarn/file_name.h"
-#include "pictarn/file_system.h"
+#include "pictarn/platform/file_system.h"
+#include "pictarn/rules/file_name.h"
 
 #include <QListWidget>
 #include <vector>

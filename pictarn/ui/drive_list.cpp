@@ -1,5 +1,5 @@
 // The drive list, filled once from the file system.
-#include "pictarn/drive_list.h"
+#include "pictarn/ui/drive_list.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

@@ -1,5 +1,5 @@
 // The renamer's journal and the undo it gives.
-#include "pictarn/rename_journal.h"
+#include "pictarn/rules/rename_journal.h"
 
 #include <algorithm>
 

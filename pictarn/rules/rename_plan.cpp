@@ -1,8 +1,8 @@
 // Checks and messages of the renamer's two runs.
-#include "pictarn/rename_plan.h"
+#include "pictarn/rules/rename_plan.h"
 
-#include "pictarn/file_name.h"
-#include "pictarn/name_rules.h"
+#include "pictarn/rules/file_name.h"
+#include "pictarn/rules/name_rules.h"
 
 namespace vorlane::pictarn {
 namespace {

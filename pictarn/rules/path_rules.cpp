@@ -1,5 +1,5 @@
 // The lists' rules: wildcard patterns, order, folder chain, mount choice.
-#include "pictarn/path_rules.h"
+#include "pictarn/rules/path_rules.h"
 
 #include <QDir>
 #include <algorithm>

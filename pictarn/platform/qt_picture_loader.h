@@ -1,7 +1,7 @@
 // Pictures read with QImageReader: EXIF orientation, decode at display size, size guards.
 #pragma once
 
-#include "pictarn/picture_loader.h"
+#include "pictarn/platform/picture_loader.h"
 
 namespace vorlane::pictarn {
 

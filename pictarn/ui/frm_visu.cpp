@@ -1,16 +1,16 @@
 // The viewer window: layout from its own size, navigation chain, path box, renamer access.
-#include "pictarn/frm_visu.h"
+#include "pictarn/ui/frm_visu.h"
 
 #include "common/read_txt.h"
 #include "common/text_decoding.h"
 #include "common/twips.h"
-#include "pictarn/drive_list.h"
-#include "pictarn/file_list.h"
-#include "pictarn/folder_list.h"
-#include "pictarn/frm_renomer.h"
-#include "pictarn/module_img.h"
-#include "pictarn/path_rules.h"
-#include "pictarn/picture_box.h"
+#include "pictarn/rules/path_rules.h"
+#include "pictarn/ui/drive_list.h"
+#include "pictarn/ui/file_list.h"
+#include "pictarn/ui/folder_list.h"
+#include "pictarn/ui/frm_renomer.h"
+#include "pictarn/ui/module_img.h"
+#include "pictarn/ui/picture_box.h"
 
 #include <QCoreApplication>
 #include <QFile>

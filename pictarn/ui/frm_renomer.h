@@ -2,8 +2,8 @@
 #pragma once
 
 #include "common/fixed_places.h"
-#include "pictarn/rename_journal.h"
-#include "pictarn/rename_plan.h"
+#include "pictarn/rules/rename_journal.h"
+#include "pictarn/rules/rename_plan.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // A drive list: the root folder and the mounted file systems, by short name.
 #pragma once
 
-#include "pictarn/file_system.h"
+#include "pictarn/platform/file_system.h"
 
 #include <QComboBox>
 

@@ -1,7 +1,7 @@
 // The files-and-folders seam of the viewer and the renamer.
 #pragma once
 
-#include "pictarn/rename_result.h"
+#include "pictarn/rules/rename_result.h"
 
 #include <QByteArray>
 #include <QByteArrayList>

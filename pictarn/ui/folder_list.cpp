@@ -1,8 +1,8 @@
 // The folder list over the files-and-folders seam.
-#include "pictarn/folder_list.h"
+#include "pictarn/ui/folder_list.h"
 
-#include "pictarn/file_name.h"
-#include "pictarn/path_rules.h"
+#include "pictarn/rules/file_name.h"
+#include "pictarn/rules/path_rules.h"
 
 #include <QFile>
 #include <QStyle>
