@@ -1,4 +1,5 @@
 // pictarn: the full-screen picture viewer, with its batch renamer.
+#include "common/enter_presses_button.h"
 #include "common/fixed_places.h"
 #include "common/graphical_session.h"
 #include "common/program_icon.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
         return status;
     QApplication app(qtArgc, qtArgv.data());
     vorlane::installQtFrenchTranslation(app);
+    vorlane::pressFocusedButtonOnEnter(app);
     QApplication::setWindowIcon(vorlane::programIcon(QStringLiteral("pictarn")));
 
     // The host starts pictarn without arguments; a file manager's "Open

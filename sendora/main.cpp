@@ -1,4 +1,5 @@
 // sendora: the mail window with the real message box, file dialog and sendmail transport.
+#include "common/enter_presses_button.h"
 #include "common/fixed_places.h"
 #include "common/graphical_session.h"
 #include "common/qt_message_box.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
         return status;
     QApplication app(argc, argv);
     vorlane::installQtFrenchTranslation(app);
+    vorlane::pressFocusedButtonOnEnter(app);
     vorlane::QtMessageBox messageBox;
     vorlane::sendora::QtFileDialog fileDialog;
     vorlane::sendora::SendmailTransport transport(

@@ -1,4 +1,5 @@
 // spoolet: picks the real CUPS, tray and browser services and starts Form1 behind its tray icon.
+#include "common/enter_presses_button.h"
 #include "common/graphical_session.h"
 #include "common/program_icon.h"
 #include "common/qt_translation.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         return status;
     QApplication app(argc, argv);
     vorlane::installQtFrenchTranslation(app);
+    vorlane::pressFocusedButtonOnEnter(app);
     // The window spends its life hidden, and closing the about window must not
     // end the program: only closing Form1 does.
     app.setQuitOnLastWindowClosed(false);
