@@ -1,8 +1,8 @@
 // Settings files: writing one key into any file text reads back the value written and changes no
 // other key.
-#include "resolution/ini_text.h"
-#include "resolution/posix_settings_files.h"
-#include "resolution/settings_access.h"
+#include "resolution/platform/posix_settings_files.h"
+#include "resolution/rules/ini_text.h"
+#include "resolution/rules/settings_access.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // A display layer for unit tests: a fixed list of modes, every change recorded.
 #pragma once
 
-#include "resolution/display_modes.h"
+#include "resolution/rules/display_modes.h"
 
 #include <algorithm>
 #include <vector>

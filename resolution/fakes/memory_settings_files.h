@@ -1,7 +1,7 @@
 // Settings files kept in memory, for tests of the rules and the start-ups.
 #pragma once
 
-#include "resolution/settings_files.h"
+#include "resolution/rules/settings_files.h"
 
 #include <map>
 

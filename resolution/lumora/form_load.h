@@ -1,8 +1,8 @@
 // lumora's load handler: restore the size saved in fResolution.txt.
 #pragma once
 
-#include "resolution/form1.h"
-#include "resolution/run_outcome.h"
+#include "resolution/rules/form1.h"
+#include "resolution/rules/run_outcome.h"
 
 namespace vorlane::lumora {
 

@@ -1,8 +1,8 @@
 // lumoset's load handler: save the size in effect, then switch to the size in fResol.ini.
 #pragma once
 
-#include "resolution/form1.h"
-#include "resolution/run_outcome.h"
+#include "resolution/rules/form1.h"
+#include "resolution/rules/run_outcome.h"
 
 namespace vorlane::lumoset {
 

@@ -1,6 +1,6 @@
 // The mode catalogue over a fake display: building, lookup by numbers and texts, apply.
-#include "resolution/class_resolutions.h"
 #include "resolution/fakes/fake_display.h"
+#include "resolution/rules/class_resolutions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Settings files in the encodings Windows tools write: read, rewritten in their own encoding, read
 // back.
 #include "resolution/fakes/memory_settings_files.h"
-#include "resolution/ini_encoding.h"
-#include "resolution/settings_access.h"
+#include "resolution/rules/ini_encoding.h"
+#include "resolution/rules/settings_access.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // INI text rules and the settings files on disk: defaults, trimming, replace-or-add, atomic writes.
 #include "resolution/fakes/memory_settings_files.h"
-#include "resolution/ini_text.h"
-#include "resolution/posix_settings_files.h"
-#include "resolution/settings_access.h"
+#include "resolution/platform/posix_settings_files.h"
+#include "resolution/rules/ini_text.h"
+#include "resolution/rules/settings_access.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,5 +1,5 @@
 // Which listed mode gives a size, and what an output that takes any size offers.
-#include "resolution/mode_choice.h"
+#include "resolution/rules/mode_choice.h"
 
 #include <gtest/gtest.h>
 

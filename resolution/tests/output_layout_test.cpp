@@ -1,5 +1,5 @@
 // The outputs beside the primary follow its right and bottom edges; the others stay.
-#include "resolution/output_layout.h"
+#include "resolution/rules/output_layout.h"
 
 #include <gtest/gtest.h>
 

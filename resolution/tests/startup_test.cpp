@@ -1,11 +1,11 @@
 // Both start-ups over a fake display and real settings files in a private folder.
 #include "resolution/fakes/fake_display.h"
 #include "resolution/fakes/memory_settings_files.h"
-#include "resolution/form1.h"
 #include "resolution/lumora/form_load.h"
 #include "resolution/lumoset/form_load.h"
-#include "resolution/posix_settings_files.h"
-#include "resolution/settings_access.h"
+#include "resolution/platform/posix_settings_files.h"
+#include "resolution/rules/form1.h"
+#include "resolution/rules/settings_access.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
 // The Wayland display layers in the test's own process, against real compositors.
-#include "resolution/mode_choice.h"
-#include "resolution/mutter_display.h"
-#include "resolution/wlr_output_display.h"
+#include "resolution/displays/mutter_display.h"
+#include "resolution/displays/wlr_output_display.h"
+#include "resolution/rules/mode_choice.h"
 #include "testing/mutter_session.h"
 #include "testing/scoped_environment.h"
 #include "testing/sway_session.h"

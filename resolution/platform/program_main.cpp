@@ -1,0 +1,61 @@
+// The programs' shared main: the session's display layer, program folder, one line on failure.
+#include "resolution/platform/program_main.h"
+
+#include "posix/program_folder.h"
+#include "resolution/displays/session_display.h"
+#include "resolution/platform/posix_settings_files.h"
+
+#include <X11/Xlib.h>
+#include <cstdio>
+#include <unistd.h>
+
+namespace vorlane::resolution {
+namespace {
+
+void say(const RunOutcome& outcome) {
+    if (!outcome.message.empty())
+        std::fprintf(stderr, "%s\n", outcome.message.c_str());
+}
+
+// The X library calls this when the server goes away and ends the program if
+// it returns; ending here gives the host a status of its own instead.
+int onDisplayLost(Display*) {
+    const RunOutcome lost = displayLostOutcome();
+    say(lost);
+    std::fflush(stderr);
+    _exit(static_cast<int>(lost.status));
+}
+
+// The same when the Wayland compositor goes away or stops answering.
+void onCompositorLost() {
+    const RunOutcome lost = compositorLostOutcome();
+    say(lost);
+    std::fflush(stderr);
+    _exit(static_cast<int>(lost.status));
+}
+
+} // namespace
+
+int runProgram(LoadHandler load) {
+    XSetIOErrorHandler(onDisplayLost);
+    // The settings files lie beside the program.
+    const auto folder = posix::programFolder();
+    if (!folder) {
+        const RunOutcome outcome{ExitStatus::SettingsNotWritable,
+                                 "Dossier du programme introuvable : l'écran n'a pas été changé."};
+        say(outcome);
+        return static_cast<int>(outcome.status);
+    }
+    SessionDisplay session = openSessionDisplay(onCompositorLost);
+    if (!session.display) {
+        say(*session.refusal);
+        return static_cast<int>(session.refusal->status);
+    }
+    PosixSettingsFiles files;
+    Form1 form(*session.display, files, *folder);
+    const RunOutcome outcome = load(form);
+    say(outcome);
+    return static_cast<int>(outcome.status);
+}
+
+} // namespace vorlane::resolution
