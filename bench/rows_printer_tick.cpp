@@ -4,9 +4,9 @@
 // against the same time of lpstat every 500 ms.
 #include "bench/measure.h"
 #include "bench/rows.h"
-#include "spoolet/check_printer.h"
-#include "spoolet/cups_spooler.h"
-#include "spoolet/printer_watch.h"
+#include "spoolet/platform/cups_spooler.h"
+#include "spoolet/rules/check_printer.h"
+#include "spoolet/rules/printer_watch.h"
 #include "testing/cups_scheduler.h"
 #include "testing/scoped_environment.h"
 

@@ -2,12 +2,12 @@
 // and buffers: no crash, the key-list loop ends, CRLF line ends and no NUL,
 // flag texts in the order of the program's tables, every job listed in order,
 // no credentials. The exact texts are the unit tests' business.
-#include "spoolet/status_texts.h"
+#include "spoolet/rules/status_texts.h"
 
-#include "spoolet/check_printer.h"
-#include "spoolet/cups_mapping.h"
 #include "spoolet/fakes/fake_spooler.h"
-#include "spoolet/profile_rules.h"
+#include "spoolet/rules/check_printer.h"
+#include "spoolet/rules/cups_mapping.h"
+#include "spoolet/rules/profile_rules.h"
 
 #include <QByteArray>
 #include <QList>

@@ -4,11 +4,11 @@
 #include "common/program_icon.h"
 #include "common/qt_translation.h"
 #include "common/thread_call_queue.h"
-#include "spoolet/cups_profile_store.h"
-#include "spoolet/cups_spooler.h"
-#include "spoolet/desktop_url_opener.h"
-#include "spoolet/form1.h"
-#include "spoolet/qt_tray_icon.h"
+#include "spoolet/platform/cups_profile_store.h"
+#include "spoolet/platform/cups_spooler.h"
+#include "spoolet/platform/desktop_url_opener.h"
+#include "spoolet/platform/qt_tray_icon.h"
+#include "spoolet/ui/form1.h"
 
 #include <QApplication>
 

@@ -2,7 +2,7 @@
 // them, from whichever thread they come.
 #pragma once
 
-#include "spoolet/spooler.h"
+#include "spoolet/rules/spooler.h"
 
 #include <atomic>
 

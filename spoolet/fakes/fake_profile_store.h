@@ -2,7 +2,7 @@
 // recorded.
 #pragma once
 
-#include "spoolet/profile_store.h"
+#include "spoolet/platform/profile_store.h"
 
 #include <map>
 #include <utility>

@@ -1,7 +1,7 @@
 // A spooler for tests: scripted answers, recorded questions.
 #pragma once
 
-#include "spoolet/spooler.h"
+#include "spoolet/rules/spooler.h"
 
 #include <deque>
 #include <vector>

@@ -1,7 +1,7 @@
 // A tray icon for tests: records what the window did with it and lets the test activate it.
 #pragma once
 
-#include "spoolet/tray_icon.h"
+#include "spoolet/platform/tray_icon.h"
 
 #include <utility>
 #include <vector>

@@ -1,7 +1,7 @@
 // A browser for tests: records the addresses it was asked to open.
 #pragma once
 
-#include "spoolet/url_opener.h"
+#include "spoolet/platform/url_opener.h"
 
 #include <vector>
 

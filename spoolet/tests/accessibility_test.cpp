@@ -1,10 +1,10 @@
 // The windows for keyboard and screen-reader users: accessible names and
 // states, the keys that open and close the menus and the about window, the
 // about window's contrast and focus.
-#include "spoolet/form2.h"
-#include "spoolet/readable_colour.h"
+#include "spoolet/rules/readable_colour.h"
 #include "spoolet/tests/controls.h"
 #include "spoolet/tests/form1_fixture.h"
+#include "spoolet/ui/form2.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // One check against a scripted spooler: the three texts on success and on each failure.
-#include "spoolet/check_printer.h"
 #include "spoolet/fakes/fake_spooler.h"
-#include "spoolet/status_texts.h"
+#include "spoolet/rules/check_printer.h"
+#include "spoolet/rules/status_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The windows' controls as tests reach them: by object name.
 #pragma once
 
-#include "spoolet/form1.h"
-#include "spoolet/form2.h"
+#include "spoolet/ui/form1.h"
+#include "spoolet/ui/form2.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 // The monitor on the real scheduler's events: each change shows at the next
 // refresh, nothing is read again while nothing changes, and the subscription
 // follows the default printer, survives a restart and ends with the window.
-#include "spoolet/check_printer.h"
-#include "spoolet/form1.h"
+#include "spoolet/rules/check_printer.h"
 #include "spoolet/tests/controls.h"
 #include "spoolet/tests/cups_fixture.h"
+#include "spoolet/ui/form1.h"
 
 #include <QTest>
 #include <chrono>

@@ -1,10 +1,10 @@
 // The monitor under faults of the real scheduler: cupsd stopped and started
 // again while the timer runs, the default queue deleted, thousands of jobs.
-#include "spoolet/check_printer.h"
-#include "spoolet/form1.h"
-#include "spoolet/status_texts.h"
+#include "spoolet/rules/check_printer.h"
+#include "spoolet/rules/status_texts.h"
 #include "spoolet/tests/controls.h"
 #include "spoolet/tests/cups_fixture.h"
+#include "spoolet/ui/form1.h"
 
 #include <QLineEdit>
 #include <QListWidget>

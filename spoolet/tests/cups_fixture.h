@@ -2,14 +2,14 @@
 #pragma once
 
 #include "common/thread_call_queue.h"
-#include "spoolet/cups_profile_store.h"
-#include "spoolet/cups_spooler.h"
 #include "spoolet/fakes/counting_spooler.h"
 #include "spoolet/fakes/fake_profile_store.h"
 #include "spoolet/fakes/fake_tray_icon.h"
 #include "spoolet/fakes/fake_url_opener.h"
-#include "spoolet/form1.h"
+#include "spoolet/platform/cups_profile_store.h"
+#include "spoolet/platform/cups_spooler.h"
 #include "spoolet/tests/controls.h"
+#include "spoolet/ui/form1.h"
 #include "testing/cups_scheduler.h"
 #include "testing/scoped_environment.h"
 

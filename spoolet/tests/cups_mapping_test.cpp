@@ -1,6 +1,6 @@
 // Scheduler states and reasons onto status flags; ports and names in profile values.
-#include "spoolet/cups_mapping.h"
-#include "spoolet/status_flags.h"
+#include "spoolet/rules/cups_mapping.h"
+#include "spoolet/rules/status_flags.h"
 
 #include <gtest/gtest.h>
 

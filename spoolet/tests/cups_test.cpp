@@ -1,8 +1,8 @@
 // The CUPS profile and spooler, and Form1 on them, against a private cupsd.
-#include "spoolet/check_printer.h"
-#include "spoolet/form1.h"
+#include "spoolet/rules/check_printer.h"
 #include "spoolet/tests/controls.h"
 #include "spoolet/tests/cups_fixture.h"
+#include "spoolet/ui/form1.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -6,7 +6,7 @@
 #include "spoolet/fakes/fake_spooler.h"
 #include "spoolet/fakes/fake_tray_icon.h"
 #include "spoolet/fakes/fake_url_opener.h"
-#include "spoolet/form1.h"
+#include "spoolet/ui/form1.h"
 
 #include <gtest/gtest.h>
 #include <memory>

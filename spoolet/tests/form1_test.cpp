@@ -5,10 +5,10 @@
 #include "spoolet/fakes/fake_spooler.h"
 #include "spoolet/fakes/fake_tray_icon.h"
 #include "spoolet/fakes/fake_url_opener.h"
-#include "spoolet/form1.h"
-#include "spoolet/form2.h"
-#include "spoolet/status_texts.h"
+#include "spoolet/rules/status_texts.h"
 #include "spoolet/tests/controls.h"
+#include "spoolet/ui/form1.h"
+#include "spoolet/ui/form2.h"
 
 #include <QApplication>
 #include <QLabel>

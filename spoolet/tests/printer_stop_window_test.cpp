@@ -1,5 +1,5 @@
 // The monitor's one notification when the default printer stops.
-#include "spoolet/status_flags.h"
+#include "spoolet/rules/status_flags.h"
 #include "spoolet/tests/form1_fixture.h"
 
 #include <gtest/gtest.h>

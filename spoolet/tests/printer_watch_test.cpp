@@ -1,6 +1,6 @@
 // The watch against a scripted spooler: what each refresh asks, and when it reads.
 #include "spoolet/fakes/fake_spooler.h"
-#include "spoolet/printer_watch.h"
+#include "spoolet/rules/printer_watch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Key lists in the profile's buffer, GetNextKey, and the fields of a PrinterPorts value.
-#include "spoolet/profile_rules.h"
+#include "spoolet/rules/profile_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Contrast ratios and the text colour chosen for a background.
-#include "spoolet/readable_colour.h"
+#include "spoolet/rules/readable_colour.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The window in front of a scheduler that trickles its answers: it keeps
 // answering its events, and the error line shows once the calls give up.
 #include "common/thread_call_queue.h"
-#include "spoolet/cups_profile_store.h"
-#include "spoolet/cups_spooler.h"
 #include "spoolet/fakes/fake_tray_icon.h"
 #include "spoolet/fakes/fake_url_opener.h"
-#include "spoolet/form1.h"
+#include "spoolet/platform/cups_profile_store.h"
+#include "spoolet/platform/cups_spooler.h"
 #include "spoolet/tests/controls.h"
 #include "spoolet/tests/trickling_scheduler.h"
+#include "spoolet/ui/form1.h"
 #include "testing/scoped_environment.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 // Printer and job status texts, the helpers for absent strings, and the job blocks.
-#include "spoolet/status_flags.h"
-#include "spoolet/status_texts.h"
+#include "spoolet/rules/status_flags.h"
+#include "spoolet/rules/status_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Which printer conditions stop it, when a stop is told, and what is told.
-#include "spoolet/status_flags.h"
-#include "spoolet/stop_notice.h"
+#include "spoolet/rules/status_flags.h"
+#include "spoolet/rules/stop_notice.h"
 
 #include <gtest/gtest.h>
 

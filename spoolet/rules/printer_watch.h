@@ -2,8 +2,8 @@
 // events, read again only when something may have changed.
 #pragma once
 
-#include "spoolet/spooler.h"
-#include "spoolet/stop_notice.h"
+#include "spoolet/rules/spooler.h"
+#include "spoolet/rules/stop_notice.h"
 
 #include <QString>
 #include <optional>

@@ -1,9 +1,9 @@
 // Get-Printer-Attributes and Get-Jobs on the default destination's queue;
 // Create-Printer-Subscriptions and Get-Notifications for its events.
-#include "spoolet/cups_spooler.h"
+#include "spoolet/platform/cups_spooler.h"
 
-#include "spoolet/cups_connection.h"
-#include "spoolet/cups_mapping.h"
+#include "spoolet/platform/cups_connection.h"
+#include "spoolet/rules/cups_mapping.h"
 
 #include <QUrl>
 #include <algorithm>

@@ -1,12 +1,12 @@
 // The main window: its controls, start-up, selection, refresh, tray and close handlers.
-#include "spoolet/form1.h"
+#include "spoolet/ui/form1.h"
 
 #include "common/program_icon.h"
 #include "common/twips.h"
-#include "spoolet/form2.h"
-#include "spoolet/keyboard_menu.h"
-#include "spoolet/profile_rules.h"
-#include "spoolet/status_texts.h"
+#include "spoolet/rules/profile_rules.h"
+#include "spoolet/rules/status_texts.h"
+#include "spoolet/ui/form2.h"
+#include "spoolet/ui/keyboard_menu.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

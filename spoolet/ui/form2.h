@@ -1,7 +1,7 @@
 // Form2: the about window.
 #pragma once
 
-#include "spoolet/url_opener.h"
+#include "spoolet/platform/url_opener.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 // Destinations as profile keys; the default written the way lpoptions -d does.
-#include "spoolet/cups_profile_store.h"
+#include "spoolet/platform/cups_profile_store.h"
 
-#include "spoolet/cups_connection.h"
-#include "spoolet/cups_mapping.h"
+#include "spoolet/platform/cups_connection.h"
+#include "spoolet/rules/cups_mapping.h"
 
 namespace vorlane::spoolet {
 namespace {

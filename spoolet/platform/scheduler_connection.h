@@ -2,7 +2,7 @@
 // it bounded by a deadline.
 #pragma once
 
-#include "spoolet/cups_connection.h"
+#include "spoolet/platform/cups_connection.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -2,8 +2,8 @@
 // jobs, and a printer subscription whose events are pulled.
 #pragma once
 
-#include "spoolet/scheduler_connection.h"
-#include "spoolet/spooler.h"
+#include "spoolet/platform/scheduler_connection.h"
+#include "spoolet/rules/spooler.h"
 
 #include <chrono>
 #include <vector>

@@ -1,7 +1,7 @@
 // Texts of the printer monitor: status lines, job blocks, the result of one check.
 #pragma once
 
-#include "spoolet/spooler.h"
+#include "spoolet/rules/spooler.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Key lists and values in the profile's buffer shapes.
-#include "spoolet/profile_rules.h"
+#include "spoolet/rules/profile_rules.h"
 
 namespace vorlane::spoolet {
 namespace {

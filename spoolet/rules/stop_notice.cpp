@@ -1,8 +1,8 @@
 // The stop flags, and the transition from working to stopped.
-#include "spoolet/stop_notice.h"
+#include "spoolet/rules/stop_notice.h"
 
-#include "spoolet/status_flags.h"
-#include "spoolet/status_texts.h"
+#include "spoolet/rules/status_flags.h"
+#include "spoolet/rules/status_texts.h"
 
 namespace vorlane::spoolet {
 

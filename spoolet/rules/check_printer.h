@@ -1,7 +1,7 @@
 // One check of the default printer: its result line, printer block and job blocks.
 #pragma once
 
-#include "spoolet/spooler.h"
+#include "spoolet/rules/spooler.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Printer and job status texts, in the order the flags are tested.
-#include "spoolet/status_texts.h"
+#include "spoolet/rules/status_texts.h"
 
-#include "spoolet/cups_mapping.h"
-#include "spoolet/status_flags.h"
+#include "spoolet/rules/cups_mapping.h"
+#include "spoolet/rules/status_flags.h"
 
 #include <array>
 #include <utility>

@@ -1,7 +1,7 @@
 // The browser seam on QDesktopServices.
 #pragma once
 
-#include "spoolet/url_opener.h"
+#include "spoolet/platform/url_opener.h"
 
 namespace vorlane::spoolet {
 

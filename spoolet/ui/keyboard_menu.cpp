@@ -1,5 +1,5 @@
 // The key filter that turns Shift+F10 into a keyboard context-menu request.
-#include "spoolet/keyboard_menu.h"
+#include "spoolet/ui/keyboard_menu.h"
 
 #include <QAbstractItemView>
 #include <QContextMenuEvent>

@@ -2,11 +2,11 @@
 #pragma once
 
 #include "common/call_queue.h"
-#include "spoolet/printer_watch.h"
-#include "spoolet/profile_store.h"
-#include "spoolet/spooler.h"
-#include "spoolet/tray_icon.h"
-#include "spoolet/url_opener.h"
+#include "spoolet/platform/profile_store.h"
+#include "spoolet/platform/tray_icon.h"
+#include "spoolet/platform/url_opener.h"
+#include "spoolet/rules/printer_watch.h"
+#include "spoolet/rules/spooler.h"
 
 #include <QWidget>
 #include <memory>

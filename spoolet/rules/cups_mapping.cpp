@@ -1,7 +1,7 @@
 // The one table from scheduler states and reasons to status flags.
-#include "spoolet/cups_mapping.h"
+#include "spoolet/rules/cups_mapping.h"
 
-#include "spoolet/status_flags.h"
+#include "spoolet/rules/status_flags.h"
 
 #include <array>
 #include <string_view>

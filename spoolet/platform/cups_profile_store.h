@@ -2,8 +2,8 @@
 // default.
 #pragma once
 
-#include "spoolet/profile_store.h"
-#include "spoolet/scheduler_connection.h"
+#include "spoolet/platform/profile_store.h"
+#include "spoolet/platform/scheduler_connection.h"
 
 namespace vorlane::spoolet {
 

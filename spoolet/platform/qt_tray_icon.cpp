@@ -1,6 +1,6 @@
 // Qt's activation reasons mapped onto the seam's, the icon's menu, and when to
 // ask again whether there is a tray.
-#include "spoolet/qt_tray_icon.h"
+#include "spoolet/platform/qt_tray_icon.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

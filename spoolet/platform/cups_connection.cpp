@@ -1,6 +1,6 @@
 // Connecting with short time-outs, so that a dead or distant scheduler costs
 // about a second; destination names and queue URIs.
-#include "spoolet/cups_connection.h"
+#include "spoolet/platform/cups_connection.h"
 
 namespace vorlane::spoolet {
 namespace {

@@ -3,7 +3,7 @@
 // process reused for something else. libcups may also open a socket of its own
 // in the middle of a call (to reconnect): that one is given up at the first
 // tenth of a second without data after the deadline.
-#include "spoolet/scheduler_connection.h"
+#include "spoolet/platform/scheduler_connection.h"
 
 #include <sys/socket.h>
 #include <unistd.h>

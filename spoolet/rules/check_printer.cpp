@@ -1,7 +1,7 @@
 // The check's order of queries and which text each failure leaves behind.
-#include "spoolet/check_printer.h"
+#include "spoolet/rules/check_printer.h"
 
-#include "spoolet/status_texts.h"
+#include "spoolet/rules/status_texts.h"
 
 namespace vorlane::spoolet {
 namespace {

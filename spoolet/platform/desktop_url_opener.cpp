@@ -1,5 +1,5 @@
 // Opens addresses with the desktop's default browser.
-#include "spoolet/desktop_url_opener.h"
+#include "spoolet/platform/desktop_url_opener.h"
 
 #include <QDesktopServices>
 

@@ -1,9 +1,9 @@
 // The about window: program name, its makers, and a button to their web page.
-#include "spoolet/form2.h"
+#include "spoolet/ui/form2.h"
 
 #include "common/program_icon.h"
 #include "common/twips.h"
-#include "spoolet/readable_colour.h"
+#include "spoolet/rules/readable_colour.h"
 
 #include <QKeyEvent>
 #include <QLabel>

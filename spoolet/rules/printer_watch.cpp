@@ -1,7 +1,7 @@
 // When the watch reads the printer again, and when it moves its subscription.
-#include "spoolet/printer_watch.h"
+#include "spoolet/rules/printer_watch.h"
 
-#include "spoolet/check_printer.h"
+#include "spoolet/rules/check_printer.h"
 
 namespace vorlane::spoolet {
 

@@ -1,7 +1,7 @@
 // The tray seam on QSystemTrayIcon.
 #pragma once
 
-#include "spoolet/tray_icon.h"
+#include "spoolet/platform/tray_icon.h"
 
 #include <QMenu>
 #include <QObject>

@@ -1,5 +1,5 @@
 // Relative luminance and contrast ratio as the accessibility guidelines define them.
-#include "spoolet/readable_colour.h"
+#include "spoolet/rules/readable_colour.h"
 
 #include <algorithm>
 #include <cmath>
