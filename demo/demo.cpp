@@ -5,6 +5,7 @@
 // Everything it starts is stopped by its process id before it ends.
 #include "demo/sandbox.h"
 #include "demo/steps.h"
+#include "testing/private_home.h"
 #include "testing/session_bus.h"
 
 #include <QGuiApplication>
@@ -20,9 +21,10 @@ int main(int argc, char** argv) {
     const std::filesystem::path out = argc > 1 ? argv[1] : "build/demo";
     std::filesystem::create_directories(out);
     vorlane::demo::Sandbox sandbox(out);
-    // Qt wants a runtime folder and, without one (root has none), makes
-    // /tmp/runtime-<user>, which would stay: the sandbox's own instead.
-    qputenv("XDG_RUNTIME_DIR", (sandbox.root() / "runtime").c_str());
+    // A home, XDG and runtime folders of its own for the demo and the servers
+    // it starts (their logs, Qt's runtime folder, which it would otherwise
+    // make in /tmp and leave there).
+    const vorlane::testing::PrivateHome home;
     QGuiApplication app(argc, argv);
 
     int failed = 0;
@@ -38,7 +40,8 @@ int main(int argc, char** argv) {
         }
         std::fflush(stdout);
     }
-    std::printf("\nCaptures d'écran dans %s\n", std::filesystem::absolute(out).c_str());
+    std::printf("\nCaptures d'écran et message envoyé dans %s\n",
+                std::filesystem::absolute(out).c_str());
     std::printf("demo: %d passed, %d failed\n",
                 static_cast<int>(vorlane::demo::steps().size()) - failed, failed);
     return failed ? 1 : 0;

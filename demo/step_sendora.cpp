@@ -1,6 +1,6 @@
 // sendora: the recipients come from Email.txt, the demo types a subject, a
 // message and an attachment path and presses Alt+E; the sandbox's sendmail
-// keeps the message.
+// keeps the message beside the screenshots.
 #include "demo/steps.h"
 #include "testing/child_process.h"
 #include "testing/x_display.h"
@@ -21,6 +21,15 @@ std::string headerLine(const std::string& message, const std::string& name) {
         if (line.rfind(name, 0) == 0)
             return line;
     return {};
+}
+
+// The path as one word of a shell command, whatever it holds: the build
+// folder is wherever the user put the sources.
+std::string shellQuoted(const std::string& path) {
+    std::string quoted = "'";
+    for (const char c : path)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
 }
 
 // Types the text line by line: xdotool's own handling of line breaks is not
@@ -63,13 +72,16 @@ void mapAccentedLetters(const std::string& display) {
 
 bool runSendora(Sandbox& sandbox) {
     // The window only accepts addresses with a domain, which a real MTA would
-    // send off the machine: the demo's sendmail keeps the message in the
-    // sandbox instead, which the demo then reads back. Nothing outside the
-    // sandbox changes (no mailbox, no account, no MTA setting).
-    const std::string captured = (sandbox.root() / "message.eml").string();
+    // send off the machine: the demo's sendmail keeps the message beside the
+    // screenshots instead, where the demo reads it back and the user can open
+    // it afterwards. Nothing else changes (no mailbox, no account, no MTA
+    // setting).
+    const std::string captured = std::filesystem::absolute(sandbox.out() / "message.eml").string();
+    std::filesystem::remove(captured);
     const auto relay = sandbox.root() / "demo-sendmail";
-    sandbox.writeFile(relay, "#!/bin/sh\ncat > '" + captured + ".part' && mv '" + captured +
-                                 ".part' '" + captured + "'\n");
+    const std::string quoted = shellQuoted(captured);
+    sandbox.writeFile(relay, "#!/bin/sh\ncat > " + quoted + ".part && mv " + quoted + ".part " +
+                                 quoted + "\n");
     std::filesystem::permissions(relay, std::filesystem::perms::owner_all);
     std::vector<std::string> env = sandbox.environment();
     env.push_back("VORLANE_SENDMAIL=" + relay.string());
