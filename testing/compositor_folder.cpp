@@ -52,8 +52,13 @@ bool accepts(const std::string& socketPath) {
 
 std::vector<std::string> cleanEnvCommand(const std::string& home, const std::string& runtime) {
     const char* path = std::getenv("PATH");
-    return {"env", "-i", "PATH=" + std::string(path ? path : "/usr/bin:/bin"), "HOME=" + home,
-            "XDG_RUNTIME_DIR=" + runtime};
+    std::vector<std::string> command{"env", "-i",
+                                     "PATH=" + std::string(path ? path : "/usr/bin:/bin"),
+                                     "HOME=" + home, "XDG_RUNTIME_DIR=" + runtime};
+    // The mark by which ./test finds what a pass left running.
+    if (const char* mark = std::getenv("VORLANE_RUN_MARK"))
+        command.push_back(std::string("VORLANE_RUN_MARK=") + mark);
+    return command;
 }
 
 bool waitForWaylandSocket(const std::string& socketPath, ChildProcess& compositor,

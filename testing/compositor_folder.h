@@ -32,8 +32,9 @@ private:
 };
 
 // The start of a command line that runs a program with nothing of this
-// process's environment but PATH: "env -i PATH=... HOME=home
-// XDG_RUNTIME_DIR=runtime". Further NAME=value entries and the program follow.
+// process's environment but PATH (and the mark of scripts/leftover_check):
+// "env -i PATH=... HOME=home XDG_RUNTIME_DIR=runtime". Further NAME=value
+// entries and the program follow.
 std::vector<std::string> cleanEnvCommand(const std::string& home, const std::string& runtime);
 
 // Waits until a client can connect to the Wayland socket at that path (and

@@ -1,18 +1,16 @@
 // main() for window tests: one QApplication (offscreen unless told otherwise)
-// with a private runtime folder and no session bus, then every GoogleTest case.
+// with a private home, XDG and runtime folders and no session bus, then every
+// GoogleTest case.
+#include "testing/private_home.h"
 #include "testing/session_bus.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    QTemporaryDir runtime;
-    runtime.setAutoRemove(true);
-    QFile::setPermissions(runtime.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    // Qt's settings and the file dialog's history go into the private
+    // config folder, not the real home's.
+    vorlane::testing::PrivateHome home;
     vorlane::testing::leaveSessionBuses();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
