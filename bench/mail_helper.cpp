@@ -1,7 +1,7 @@
 // vorlane_bench_mail <sendmail> <attachment>: one EnvoiMail through the real
 // sendmail transport, so that the benchmark reads the hand-over's own peak memory.
-#include "sendora/app_mail.h"
-#include "sendora/sendmail_transport.h"
+#include "sendora/platform/app_mail.h"
+#include "sendora/platform/sendmail_transport.h"
 
 #include <QString>
 

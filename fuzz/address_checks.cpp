@@ -1,11 +1,11 @@
 // Address rules over any text: no crash, accepted addresses keep their
 // promises, the list check agrees with its pieces, and what would reach
 // sendmail holds no empty address and no control character.
-#include "sendora/address_checks.h"
+#include "sendora/rules/address_checks.h"
 
-#include "sendora/blanks.h"
-#include "sendora/outgoing_mail.h"
-#include "sendora/send_checks.h"
+#include "sendora/rules/blanks.h"
+#include "sendora/rules/outgoing_mail.h"
+#include "sendora/rules/send_checks.h"
 
 #include <QString>
 #include <QStringList>

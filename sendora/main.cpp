@@ -4,10 +4,10 @@
 #include "common/graphical_session.h"
 #include "common/qt_message_box.h"
 #include "common/qt_translation.h"
-#include "sendora/frm000.h"
-#include "sendora/qt_file_dialog.h"
-#include "sendora/sendmail_settings.h"
-#include "sendora/sendmail_transport.h"
+#include "sendora/platform/sendmail_transport.h"
+#include "sendora/rules/sendmail_settings.h"
+#include "sendora/ui/frm000.h"
+#include "sendora/ui/qt_file_dialog.h"
 
 #include <QApplication>
 #include <csignal>

@@ -1,7 +1,7 @@
 // A mail transport for tests: records every message and answers as told.
 #pragma once
 
-#include "sendora/mail_transport.h"
+#include "sendora/platform/mail_transport.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,7 +1,7 @@
 // An open-file dialog for tests: records each request and gives the set answer.
 #pragma once
 
-#include "sendora/file_dialog.h"
+#include "sendora/ui/file_dialog.h"
 
 #include <vector>
 

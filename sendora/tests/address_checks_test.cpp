@@ -1,5 +1,5 @@
 // The address rules: one address, the blank search, the ";" list.
-#include "sendora/address_checks.h"
+#include "sendora/rules/address_checks.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The send routine and the shaping of addresses and subject for the transport.
-#include "sendora/app_mail.h"
 #include "sendora/fakes/recording_transport.h"
-#include "sendora/sendmail_settings.h"
+#include "sendora/platform/app_mail.h"
+#include "sendora/rules/sendmail_settings.h"
 
 #include <gtest/gtest.h>
 #include <vector>

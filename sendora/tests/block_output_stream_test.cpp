@@ -1,6 +1,6 @@
 // The block output stream over a pipe: held back until a block fills, whole and in order, failures
 // stick, nothing goes out past the deadline.
-#include "sendora/block_output_stream.h"
+#include "sendora/platform/block_output_stream.h"
 
 #include <chrono>
 #include <fcntl.h>

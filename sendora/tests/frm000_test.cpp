@@ -3,8 +3,8 @@
 #include "common/twips.h"
 #include "sendora/fakes/recording_transport.h"
 #include "sendora/fakes/scripted_file_dialog.h"
-#include "sendora/frm000.h"
-#include "sendora/send_checks.h"
+#include "sendora/rules/send_checks.h"
+#include "sendora/ui/frm000.h"
 
 #include <QAccessible>
 #include <QDir>

@@ -1,5 +1,5 @@
 // The real Open dialog offscreen: its settings, a chosen file, a cancel.
-#include "sendora/qt_file_dialog.h"
+#include "sendora/ui/qt_file_dialog.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The send handler's checks: order, messages, blank trimming.
-#include "sendora/blanks.h"
-#include "sendora/send_checks.h"
+#include "sendora/rules/blanks.h"
+#include "sendora/rules/send_checks.h"
 
 #include <gtest/gtest.h>
 

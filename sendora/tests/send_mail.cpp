@@ -1,7 +1,7 @@
 // sendora_send_mail <sendmail> <attachment> <address>: one message through the
 // real sendmail transport, in a process of its own that a test may stop
 // midway. Exit status 0 when the message was handed over, 1 when not.
-#include "sendora/sendmail_transport.h"
+#include "sendora/platform/sendmail_transport.h"
 
 #include <QString>
 #include <chrono>

@@ -2,8 +2,8 @@
 // mailbox, read back and parsed with GMime; and the failure paths.
 #include "posix/spawn.h"
 #include "posix/unique_fd.h"
-#include "sendora/mime_message.h"
-#include "sendora/sendmail_transport.h"
+#include "sendora/platform/mime_message.h"
+#include "sendora/platform/sendmail_transport.h"
 #include "testing/child_process.h"
 #include "testing/local_mta.h"
 #include "testing/x_display.h"

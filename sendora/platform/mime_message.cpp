@@ -1,5 +1,5 @@
 // The MIME message, built by GMime from the window's texts.
-#include "sendora/mime_message.h"
+#include "sendora/platform/mime_message.h"
 
 #include <QByteArray>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // The send handler's checks: presence first, then the address rules.
-#include "sendora/send_checks.h"
+#include "sendora/rules/send_checks.h"
 
-#include "sendora/address_checks.h"
-#include "sendora/blanks.h"
+#include "sendora/rules/address_checks.h"
+#include "sendora/rules/blanks.h"
 
 namespace vorlane::sendora {
 

@@ -6,14 +6,14 @@
 // any moment (killed, logged out, Ctrl+C), either no sendmail was started or it
 // reads a complete file. Fed from a pipe, a sendmail whose writer died would
 // see the end of its input on a cut message, and take it.
-#include "sendora/sendmail_transport.h"
+#include "sendora/platform/sendmail_transport.h"
 
 #include "posix/anonymous_file.h"
 #include "posix/regular_file.h"
 #include "posix/spawn.h"
 #include "posix/unique_fd.h"
-#include "sendora/block_output_stream.h"
-#include "sendora/mime_message.h"
+#include "sendora/platform/block_output_stream.h"
+#include "sendora/platform/mime_message.h"
 
 #include <QByteArray>
 #include <QFile>

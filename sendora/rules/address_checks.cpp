@@ -1,7 +1,7 @@
 // The address rules, scanned code point by code point with 1-based positions.
-#include "sendora/address_checks.h"
+#include "sendora/rules/address_checks.h"
 
-#include "sendora/blanks.h"
+#include "sendora/rules/blanks.h"
 
 #include <QList>
 #include <QStringView>

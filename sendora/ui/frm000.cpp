@@ -1,12 +1,12 @@
 // The mail window: controls laid out in twips, start-up, send, browse, new.
-#include "sendora/frm000.h"
+#include "sendora/ui/frm000.h"
 
 #include "common/program_icon.h"
 #include "common/read_txt.h"
 #include "common/twips.h"
-#include "sendora/app_mail.h"
-#include "sendora/blanks.h"
-#include "sendora/send_checks.h"
+#include "sendora/platform/app_mail.h"
+#include "sendora/rules/blanks.h"
+#include "sendora/rules/send_checks.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,5 +1,5 @@
 // The Open dialog: one filter for every file, existing files only.
-#include "sendora/qt_file_dialog.h"
+#include "sendora/ui/qt_file_dialog.h"
 
 #include <QFileDialog>
 

@@ -1,5 +1,5 @@
 // Reading the transport's two settings from their environment texts.
-#include "sendora/sendmail_settings.h"
+#include "sendora/rules/sendmail_settings.h"
 
 namespace vorlane::sendora {
 

@@ -1,8 +1,8 @@
 // Building the MIME message that goes to the sendmail interface.
 #pragma once
 
-#include "sendora/gobject_ptr.h"
-#include "sendora/outgoing_mail.h"
+#include "sendora/platform/gobject_ptr.h"
+#include "sendora/rules/outgoing_mail.h"
 
 #include <gmime/gmime.h>
 

@@ -1,5 +1,5 @@
 // The block output stream: a GMimeStream subclass over a descriptor and one buffer.
-#include "sendora/block_output_stream.h"
+#include "sendora/platform/block_output_stream.h"
 
 #include "posix/write_all.h"
 

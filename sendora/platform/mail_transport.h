@@ -1,16 +1,10 @@
 // The mail-transport seam: hands one message to the system's mail service.
 #pragma once
 
-#include "sendora/outgoing_mail.h"
+#include "sendora/rules/mail_service_state.h"
+#include "sendora/rules/outgoing_mail.h"
 
 namespace vorlane::sendora {
-
-// Whether the mail service can be started at all.
-enum class MailServiceState {
-    Present,
-    Missing,       // no mail program at the configured place or on PATH
-    NotExecutable, // it is there but cannot be started
-};
 
 class MailTransport {
 public:

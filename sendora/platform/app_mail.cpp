@@ -1,7 +1,7 @@
 // The send routine: shape the message, hand it over, turn every failure into false.
-#include "sendora/app_mail.h"
+#include "sendora/platform/app_mail.h"
 
-#include "sendora/blanks.h"
+#include "sendora/rules/blanks.h"
 
 #include <exception>
 

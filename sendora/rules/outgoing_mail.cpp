@@ -1,5 +1,5 @@
 // Shaping the window's texts into what the transport hands over.
-#include "sendora/outgoing_mail.h"
+#include "sendora/rules/outgoing_mail.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 // The real mail transport: the message handed whole to the system's sendmail interface.
 #pragma once
 
-#include "sendora/mail_transport.h"
+#include "sendora/platform/mail_transport.h"
 
 #include <QString>
 #include <chrono>

@@ -1,7 +1,7 @@
 // The send routine of the mail window: fields in, success or failure out.
 #pragma once
 
-#include "sendora/mail_transport.h"
+#include "sendora/platform/mail_transport.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // A write-only GMime stream that hands its output to a descriptor in large blocks.
 #pragma once
 
-#include "sendora/gobject_ptr.h"
+#include "sendora/platform/gobject_ptr.h"
 
 #include <chrono>
 #include <cstddef>

@@ -4,9 +4,9 @@
 
 #include "common/fixed_places.h"
 #include "common/message_box.h"
-#include "sendora/file_dialog.h"
-#include "sendora/mail_transport.h"
-#include "sendora/send_checks.h"
+#include "sendora/platform/mail_transport.h"
+#include "sendora/rules/send_checks.h"
+#include "sendora/ui/file_dialog.h"
 
 #include <QFutureWatcher>
 #include <QPointer>

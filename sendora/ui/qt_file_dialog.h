@@ -1,7 +1,7 @@
 // QFileDialog behind the open-file dialog seam.
 #pragma once
 
-#include "sendora/file_dialog.h"
+#include "sendora/ui/file_dialog.h"
 
 class QWidget;
 

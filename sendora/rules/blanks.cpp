@@ -1,5 +1,5 @@
 // Blank trimming: only U+0020 counts as a blank.
-#include "sendora/blanks.h"
+#include "sendora/rules/blanks.h"
 
 namespace vorlane::sendora {
 

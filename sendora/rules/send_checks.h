@@ -2,7 +2,7 @@
 // mail window shows.
 #pragma once
 
-#include "sendora/mail_transport.h"
+#include "sendora/rules/mail_service_state.h"
 
 #include <QString>
 #include <optional>
