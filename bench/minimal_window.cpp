@@ -1,10 +1,11 @@
-// The peer of the window-start rows: the smallest Qt Widgets program that maps a window.
+// The floor of the window-start rows: a bare Qt label, the least a Qt Widgets
+// program maps and paints.
 #include <QApplication>
-#include <QWidget>
+#include <QLabel>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QWidget window;
+    QLabel window(QStringLiteral("Vorlane"));
     window.setWindowTitle(QStringLiteral("minimal"));
     window.resize(400, 300);
     window.show();

@@ -1,11 +1,13 @@
-// Window start: each windowed program from exec to its window mapped under
-// Xvfb, against the smallest Qt Widgets program.
+// Window start: sendora, pictarn and spoolet from exec to their window mapped
+// and to its first paint under Xvfb, against a bare Qt label measured the
+// same way, in alternating rounds.
 #include "bench/measure.h"
 #include "bench/rows.h"
 #include "bench/window_start.h"
 #include "testing/x_display.h"
 
 #include <filesystem>
+#include <map>
 
 namespace vorlane::bench {
 
@@ -20,33 +22,45 @@ std::vector<Row> windowStartRows(const Options& options) {
         "QT_QPA_PLATFORM=xcb", "VORLANE_ROOT=" + root, "HOME=" + root,
         "CUPS_SERVER=" + root + "/no-scheduler.sock", "XDG_RUNTIME_DIR=" + root};
 
-    auto startTime = [&](const std::string& program) {
-        // One run first, so that every side starts with the same warm caches.
-        secondsToFirstWindow(x.display(), {program}, env);
-        std::vector<double> times;
-        for (int i = 0; i < options.repeats; ++i) {
-            const auto s = secondsToFirstWindow(x.display(), {program}, env);
-            if (!s)
-                return -1.0;
-            times.push_back(*s * 1000);
-        }
-        return median(times);
+    const std::string floor = "a bare Qt label";
+    const std::vector<std::pair<std::string, std::string>> sides = {
+        {floor, options.tools + "/vorlane_minimal_window"},
+        {"sendora", options.bin + "/sendora"},
+        {"pictarn", options.bin + "/pictarn"},
+        {"spoolet", options.bin + "/spoolet"},
     };
+    std::map<std::string, std::vector<double>> mapped, painted;
+    std::map<std::string, bool> failed;
+    // One round first, so that every side starts with the same warm caches;
+    // then the sides take turns, so that a slow moment of the machine falls
+    // on all of them alike.
+    for (int round = 0; round <= options.repeats; ++round)
+        for (const auto& [name, program] : sides) {
+            const auto s = timeWindowStart(x.display(), {program}, env);
+            if (!s) {
+                failed[name] = true;
+                continue;
+            }
+            if (round == 0)
+                continue;
+            mapped[name].push_back(s->mappedSeconds * 1000);
+            painted[name].push_back(s->paintedSeconds * 1000);
+        }
 
-    const double peer = startTime(options.tools + "/vorlane_minimal_window");
     std::vector<Row> rows;
-    for (const char* program : {"sendora", "pictarn", "spoolet"}) {
-        Row row;
-        row.name = std::string("window start: ") + program;
-        row.unit = "ms";
-        row.bound = 1.3;
-        row.ours = startTime(options.bin + "/" + program);
-        row.peer = peer;
-        row.measured = row.ours >= 0 && peer >= 0;
-        if (!row.measured)
-            row.note = "no window appeared";
-        rows.push_back(row);
-    }
+    for (const auto& [label, bound, times] :
+         {std::tuple{"window mapped: ", 1.3, &mapped}, {"first paint: ", 1.25, &painted}})
+        for (const char* program : {"sendora", "pictarn", "spoolet"}) {
+            Row row(label + std::string(program), "ms", bound);
+            row.measured = !failed[program] && !failed[floor];
+            row.ours = median((*times)[program]);
+            row.peer = median((*times)[floor]);
+            row.note = "floor: " + floor;
+            if (!row.measured)
+                row.note = failed[floor] ? "the label's window never appeared or painted"
+                                         : "no window appeared or painted";
+            rows.push_back(row);
+        }
     return rows;
 }
 

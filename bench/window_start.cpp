@@ -1,61 +1,53 @@
-// Watches the root window for MapNotify while the program starts: no polling,
-// so the figure is the program's own start-up and not the watcher's.
+// Both times come from the X server's own events (a map, then damage inside
+// the window), read as they arrive: the figures are the program's start-up,
+// not the watcher's.
 #include "bench/window_start.h"
 
+#include "bench/screen_watch.h"
 #include "testing/child_process.h"
 
-#include <X11/Xlib.h>
-#include <chrono>
-#include <memory>
-#include <poll.h>
 #include <stdexcept>
 
 namespace vorlane::bench {
 
-std::optional<double> secondsToFirstWindow(const std::string& display,
+std::optional<WindowStart> timeWindowStart(const std::string& display,
                                            const std::vector<std::string>& argv,
                                            const std::vector<std::string>& setEnv,
                                            double timeoutSeconds) {
-    std::unique_ptr<Display, int (*)(Display*)> x(XOpenDisplay(display.c_str()), XCloseDisplay);
-    if (!x)
-        return std::nullopt;
-    const Window root = DefaultRootWindow(x.get());
-    XSelectInput(x.get(), root, SubstructureNotifyMask);
-    XSync(x.get(), True);
+    using Clock = ScreenWatch::Clock;
+    ScreenWatch screen(display);
+    // The last run's window going away repaints the root: let that pass first.
+    screen.waitForRest(std::chrono::milliseconds(100), Clock::now() + std::chrono::seconds(5));
 
     std::vector<std::string> env = setEnv;
     env.push_back("DISPLAY=" + display);
-
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
+    const auto deadline =
+        start + std::chrono::duration_cast<Clock::duration>(
+                    std::chrono::duration<double>(timeoutSeconds));
     std::optional<testing::ChildProcess> started;
     try {
         started.emplace(testing::ProcessOptions(argv, env));
     } catch (const std::runtime_error&) {
         return std::nullopt; // not started: no window to time
     }
-    testing::ChildProcess& program = *started;
-
-    std::optional<double> seconds;
-    const int fd = ConnectionNumber(x.get());
-    while (!seconds) {
-        const double elapsed =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (elapsed > timeoutSeconds)
+    auto seconds = [&](Clock::time_point at) {
+        return std::chrono::duration<double>(at - start).count();
+    };
+    std::optional<ScreenWatch::Event> mapped;
+    std::optional<WindowStart> times;
+    while (!times) {
+        const auto event = screen.next(deadline);
+        if (!event)
             break;
-        while (XPending(x.get()) && !seconds) {
-            XEvent event;
-            XNextEvent(x.get(), &event);
-            if (event.type == MapNotify && event.xmap.event == root)
-                seconds =
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        }
-        if (!seconds) {
-            pollfd p{fd, POLLIN, 0};
-            poll(&p, 1, 50);
-        }
+        if (event->kind == ScreenWatch::Event::Kind::Mapped && !mapped)
+            mapped = event;
+        else if (event->kind == ScreenWatch::Event::Kind::Drawn && mapped &&
+                 event->rect.overlaps(mapped->rect))
+            times = WindowStart{seconds(mapped->at), seconds(event->at)};
     }
-    program.stop(std::chrono::seconds(2));
-    return seconds;
+    started->stop(std::chrono::seconds(2));
+    return times;
 }
 
 } // namespace vorlane::bench
