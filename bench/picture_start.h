@@ -3,17 +3,21 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
 namespace vorlane::bench {
 
 // Starts argv with DISPLAY set to display (plus setEnv) and waits until the
-// screen's pixel at (x, y) shows rgb (within a few levels), then ends the
-// program. Nothing when it never did within the time-out.
+// screen's pixel at `at` shows rgb (within a few levels), then ends the
+// program. Without `at`, the pixel watched is the middle of the largest
+// top-level window, wherever the program placed it. Nothing when it never
+// did within the time-out.
 std::optional<double> secondsToPixel(const std::string& display,
                                      const std::vector<std::string>& argv,
-                                     const std::vector<std::string>& setEnv, int x, int y,
-                                     std::uint32_t rgb, double timeoutSeconds = 30);
+                                     const std::vector<std::string>& setEnv,
+                                     std::optional<std::pair<int, int>> at, std::uint32_t rgb,
+                                     double timeoutSeconds = 30);
 
 } // namespace vorlane::bench

@@ -1,5 +1,6 @@
 // Picture start: pictarn from exec to a 6000 x 4000 JPEG on screen, full-screen
-// under Xvfb, against feh -F showing the same file.
+// under Xvfb, against the fastest of the picture viewers installed here
+// showing the same file, the sides taking turns.
 #include "bench/inputs.h"
 #include "bench/measure.h"
 #include "bench/picture_start.h"
@@ -10,64 +11,97 @@
 #include <QFile>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace vorlane::bench {
 namespace {
 
-constexpr int kScreenWidth = 1920;
-constexpr int kScreenHeight = 1080;
-constexpr std::uint32_t kCentre = 0xff00ff; // the picture's plain middle
+constexpr int screenWidth = 1920;
+constexpr int screenHeight = 1080;
+constexpr std::uint32_t centre = 0xff00ff; // the picture's plain middle
+
+struct Viewer {
+    std::string name;
+    std::vector<std::string> argv;
+    // Where it shows the picture's middle; nothing: the middle of its window.
+    std::optional<std::pair<int, int>> at;
+};
 
 } // namespace
 
 Row pictureStartRow(const Options& options) {
-    Row row("picture start", "ms", 1.0);
+    Row row("picture start", "ms", 0.9);
     const int width = options.quick ? 3000 : 6000, height = options.quick ? 2000 : 4000;
-    row.note = "peer: feh -F, " + std::to_string(width) + "x" + std::to_string(height) +
-               " JPEG, Xvfb " + std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight);
-    if (!testing::findOnPath("feh")) {
-        row.measured = false;
-        row.note = "feh is not installed (package feh)";
-        return row;
-    }
     const std::string root = options.work + "/picture-start-root";
     std::filesystem::create_directories(root);
     std::filesystem::permissions(root, std::filesystem::perms::owner_all);
     const std::string picture = root + "/start.jpg";
-    writeNoisyJpegWithPlainCentre(picture, width, height, kCentre);
+
+    // feh full-screen shows it in the middle of the screen; the others in
+    // the middle of the window they open.
+    std::vector<Viewer> viewers;
+    if (testing::findOnPath("feh"))
+        viewers.push_back({"feh -F", {"feh", "-F", picture}, std::pair{screenWidth / 2, screenHeight / 2}});
+    if (testing::findOnPath("gpicview"))
+        viewers.push_back({"gpicview", {"gpicview", picture}, std::nullopt});
+    if (testing::findOnPath("ristretto"))
+        viewers.push_back({"ristretto", {"ristretto", picture}, std::nullopt});
+    if (viewers.empty()) {
+        row.measured = false;
+        row.note = "no picture viewer installed (packages feh, gpicview)";
+        return row;
+    }
+    writeNoisyJpegWithPlainCentre(picture, width, height, centre);
     std::ofstream(root + "/photo.txt") << picture; // the path alone, as the host writes it
 
-    testing::XvfbServer x(std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) +
+    testing::XvfbServer x(std::to_string(screenWidth) + "x" + std::to_string(screenHeight) +
                           "x24");
+    // No session bus for the viewers either: each would start one otherwise.
     const std::vector<std::string> env = {"QT_QPA_PLATFORM=xcb", "VORLANE_ROOT=" + root,
-                                          "HOME=" + root, "XDG_RUNTIME_DIR=" + root};
-    // Where each shows the picture's centre: feh in the middle of the screen;
-    // pictarn in the middle of its display area, laid out in twips as the
-    // viewer lays it out on a full-screen window.
-    const QPoint ours = twipsRect(2760, 840, pixelsToTwips(kScreenWidth) - 2900,
-                                  pixelsToTwips(kScreenHeight) - 1000)
+                                          "HOME=" + root, "XDG_RUNTIME_DIR=" + root,
+                                          "DBUS_SESSION_BUS_ADDRESS=disabled:"};
+    // pictarn shows the picture's middle in the middle of its display area,
+    // laid out in twips as the viewer lays it out on a full-screen window.
+    const QPoint ours = twipsRect(2760, 840, pixelsToTwips(screenWidth) - 2900,
+                                  pixelsToTwips(screenHeight) - 1000)
                             .center();
+    viewers.insert(viewers.begin(),
+                   {"pictarn", {options.bin + "/pictarn"}, std::pair{ours.x(), ours.y()}});
 
-    auto startTime = [&](const std::vector<std::string>& argv, int px, int py) {
-        // One run first, so that both sides start with the file and the
-        // libraries in the page cache.
-        if (!secondsToPixel(x.display(), argv, env, px, py, kCentre))
-            return -1.0;
-        std::vector<double> times;
-        for (int i = 0; i < options.repeats; ++i) {
-            const auto s = secondsToPixel(x.display(), argv, env, px, py, kCentre);
+    // One round first, so that every side starts with the file and its
+    // libraries in the page cache; then they take turns.
+    std::map<std::string, std::vector<double>> times;
+    std::map<std::string, bool> failed;
+    for (int round = 0; round <= options.repeats; ++round)
+        for (const Viewer& v : viewers) {
+            const auto s = secondsToPixel(x.display(), v.argv, env, v.at, centre);
             if (!s)
-                return -1.0;
-            times.push_back(*s * 1000);
+                failed[v.name] = true;
+            else if (round > 0)
+                times[v.name].push_back(*s * 1000);
         }
-        return median(times);
-    };
-    row.ours = startTime({options.bin + "/pictarn"}, ours.x(), ours.y());
-    row.peer = startTime({"feh", "-F", picture}, kScreenWidth / 2, kScreenHeight / 2);
-    row.measured = row.ours >= 0 && row.peer >= 0;
-    if (!row.measured)
-        row.note =
-            row.ours < 0 ? "pictarn never showed the picture" : "feh never showed the picture";
+
+    row.ours = failed["pictarn"] ? -1 : median(times["pictarn"]);
+    std::string peers, fastest;
+    for (size_t i = 1; i < viewers.size(); ++i) {
+        const std::string& name = viewers[i].name;
+        char figure[64];
+        std::snprintf(figure, sizeof figure, "%s%s %.0f ms", peers.empty() ? "" : ", ",
+                      name.c_str(), failed[name] ? -1.0 : median(times[name]));
+        peers += failed[name] ? (peers.empty() ? "" : ", ") + name + " failed" : figure;
+        if (!failed[name] && (fastest.empty() || median(times[name]) < row.peer)) {
+            fastest = name;
+            row.peer = median(times[name]);
+        }
+    }
+    row.measured = !failed["pictarn"] && !fastest.empty();
+    row.note = "peer: fastest of " + peers + "; " + std::to_string(width) + "x" +
+               std::to_string(height) + " JPEG, Xvfb " + std::to_string(screenWidth) + "x" +
+               std::to_string(screenHeight);
+    if (failed["pictarn"])
+        row.note = "pictarn never showed the picture";
+    else if (fastest.empty())
+        row.note = "no viewer showed the picture: " + peers;
     return row;
 }
 
