@@ -23,5 +23,6 @@ std::vector<Row> screenSwitchRows(const Options& options);
 std::vector<Row> printerTickRows(const Options& options);
 std::vector<Row> mailRows(const Options& options);
 std::vector<Row> renameRows(const Options& options); // needs a QApplication
+std::vector<Row> listingRows(const Options& options); // needs a QApplication
 
 } // namespace vorlane::bench

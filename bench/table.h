@@ -17,8 +17,11 @@ struct Row {
     double peer = 0;
     std::string unit; // "ms", "MB"
     // The goal as a bound on ours / peer: at most (or at least) `bound`;
-    // None for a row that is there for information and judged by no goal.
-    enum class Goal { AtMost, AtLeast, None } goal = Goal::AtMost;
+    // or on ours itself, in the row's unit (OursAtMost); or on how far ours
+    // may come after the peer, in the row's unit (AfterPeerAtMost, for a
+    // delay after an event that the peer times); None for a row that is there
+    // for information and judged by no goal.
+    enum class Goal { AtMost, AtLeast, OursAtMost, AfterPeerAtMost, None } goal = Goal::AtMost;
     double bound = 1;
     std::string note; // e.g. an extra absolute goal, or why a row could not run
     bool measured = true;
@@ -30,7 +33,16 @@ struct Row {
             return measured;
         if (!measured || peer <= 0)
             return false;
-        return extraHolds && (goal == Goal::AtMost ? ratio() <= bound : ratio() >= bound);
+        switch (goal) {
+        case Goal::AtLeast:
+            return extraHolds && ratio() >= bound;
+        case Goal::OursAtMost:
+            return extraHolds && ours <= bound;
+        case Goal::AfterPeerAtMost:
+            return extraHolds && ours - peer <= bound;
+        default:
+            return extraHolds && ratio() <= bound;
+        }
     }
 };
 
