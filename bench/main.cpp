@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
     const std::vector<std::pair<const char*, std::function<std::vector<Row>(const Options&)>>>
         groups = {
             {"picture", pictureRows},          {"screen switch", screenSwitchRows},
-            {"printer tick", printerTickRows}, {"mail hand-over", mailRows},
+            {"printer tick", printerTickRows}, {"printer change", printerChangeRows},
+            {"mail hand-over", mailRows},
             {"batch rename", renameRows},      {"folder listing", listingRows},
             {"window start", windowStartRows},
         };

@@ -2,6 +2,7 @@
 #include "bench/screen_watch.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 #include <algorithm>
 #include <deque>
@@ -90,6 +91,16 @@ bool ScreenWatch::waitForRest(std::chrono::milliseconds quiet, Clock::time_point
         if (Clock::now() >= deadline)
             return false;
     }
+}
+
+std::string ScreenWatch::pixels(const ScreenRect& rect) {
+    XImage* image = XGetImage(state_->x, state_->root, rect.x, rect.y, unsigned(rect.width),
+                              unsigned(rect.height), AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    std::string bytes(image->data, size_t(image->bytes_per_line) * size_t(image->height));
+    XDestroyImage(image);
+    return bytes;
 }
 
 } // namespace vorlane::bench

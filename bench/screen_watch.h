@@ -41,6 +41,9 @@ public:
     // Waits until nothing has been drawn for `quiet`, or the deadline passed;
     // whether the screen came to rest.
     bool waitForRest(std::chrono::milliseconds quiet, Clock::time_point deadline);
+    // What the screen shows in rect, as raw pixel bytes (to tell whether two
+    // moments differ).
+    std::string pixels(const ScreenRect& rect);
 
 private:
     struct State;
