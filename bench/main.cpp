@@ -55,9 +55,8 @@ int main(int argc, char** argv) {
         groups = {
             {"picture", pictureRows},          {"screen switch", screenSwitchRows},
             {"printer tick", printerTickRows}, {"printer change", printerChangeRows},
-            {"mail hand-over", mailRows},
-            {"batch rename", renameRows},      {"folder listing", listingRows},
-            {"window start", windowStartRows},
+            {"mail hand-over", mailRows},      {"batch rename", renameRows},
+            {"folder listing", listingRows},   {"window start", windowStartRows},
         };
     std::vector<Row> rows;
     for (const auto& [name, group] : groups) {

@@ -94,4 +94,19 @@ Sample medianOf(int n, const std::function<Sample()>& once) {
     return {median(times), static_cast<long>(median(rss)), exitCode};
 }
 
+std::pair<Sample, Sample> inTurns(int n, const std::function<Sample()>& ours,
+                                  const std::function<Sample()>& peer) {
+    ours();
+    peer();
+    std::vector<Sample> a, b;
+    for (int i = 0; i < n; ++i) {
+        a.push_back(ours());
+        b.push_back(peer());
+    }
+    auto next = [](std::vector<Sample>& samples) {
+        return [&samples, i = size_t(0)]() mutable { return samples[i++]; };
+    };
+    return {medianOf(n, next(a)), medianOf(n, next(b))};
+}
+
 } // namespace vorlane::bench

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorlane::bench {
@@ -35,5 +36,11 @@ double median(std::vector<double> values);
 
 // Runs `once` n times and gives the median of the times and of the peak RSS.
 Sample medianOf(int n, const std::function<Sample()>& once);
+
+// One untimed round of each side to warm them alike, then n rounds in which
+// the two take turns, so that a slow moment of the machine falls on both;
+// each side's medians, as medianOf gives them.
+std::pair<Sample, Sample> inTurns(int n, const std::function<Sample()>& ours,
+                                  const std::function<Sample()>& peer);
 
 } // namespace vorlane::bench

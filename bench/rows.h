@@ -23,7 +23,7 @@ std::vector<Row> screenSwitchRows(const Options& options);
 std::vector<Row> printerTickRows(const Options& options);
 std::vector<Row> printerChangeRows(const Options& options);
 std::vector<Row> mailRows(const Options& options);
-std::vector<Row> renameRows(const Options& options); // needs a QApplication
+std::vector<Row> renameRows(const Options& options);  // needs a QApplication
 std::vector<Row> listingRows(const Options& options); // needs a QApplication
 
 } // namespace vorlane::bench

@@ -23,13 +23,10 @@ std::vector<Row> mailRows(const Options& options) {
         return runProcess({options.tools + "/vorlane_bench_mail", sendmail, attachment});
     };
     auto peer = [&] { return runProcess({"base64", attachment}); };
-    ours();
-    peer();
-    const Sample handOver = medianOf(options.repeats, ours);
+    const auto [handOver, base64] = inTurns(options.repeats, ours, peer);
     const Sample memory = medianOf(options.repeats, [&] {
         return runMeasuringMemory({options.tools + "/vorlane_bench_mail", sendmail, attachment});
     });
-    const Sample base64 = medianOf(options.repeats, peer);
 
     Row row("mail hand-over", "ms", 2);
     row.ours = handOver.seconds * 1000;

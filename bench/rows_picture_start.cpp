@@ -41,7 +41,8 @@ Row pictureStartRow(const Options& options) {
     // the middle of the window they open.
     std::vector<Viewer> viewers;
     if (testing::findOnPath("feh"))
-        viewers.push_back({"feh -F", {"feh", "-F", picture}, std::pair{screenWidth / 2, screenHeight / 2}});
+        viewers.push_back(
+            {"feh -F", {"feh", "-F", picture}, std::pair{screenWidth / 2, screenHeight / 2}});
     if (testing::findOnPath("gpicview"))
         viewers.push_back({"gpicview", {"gpicview", picture}, std::nullopt});
     if (testing::findOnPath("ristretto"))
@@ -54,17 +55,16 @@ Row pictureStartRow(const Options& options) {
     writeNoisyJpegWithPlainCentre(picture, width, height, centre);
     std::ofstream(root + "/photo.txt") << picture; // the path alone, as the host writes it
 
-    testing::XvfbServer x(std::to_string(screenWidth) + "x" + std::to_string(screenHeight) +
-                          "x24");
+    testing::XvfbServer x(std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24");
     // No session bus for the viewers either: each would start one otherwise.
     const std::vector<std::string> env = {"QT_QPA_PLATFORM=xcb", "VORLANE_ROOT=" + root,
                                           "HOME=" + root, "XDG_RUNTIME_DIR=" + root,
                                           "DBUS_SESSION_BUS_ADDRESS=disabled:"};
     // pictarn shows the picture's middle in the middle of its display area,
     // laid out in twips as the viewer lays it out on a full-screen window.
-    const QPoint ours = twipsRect(2760, 840, pixelsToTwips(screenWidth) - 2900,
-                                  pixelsToTwips(screenHeight) - 1000)
-                            .center();
+    const QPoint ours =
+        twipsRect(2760, 840, pixelsToTwips(screenWidth) - 2900, pixelsToTwips(screenHeight) - 1000)
+            .center();
     viewers.insert(viewers.begin(),
                    {"pictarn", {options.bin + "/pictarn"}, std::pair{ours.x(), ours.y()}});
 

@@ -92,11 +92,10 @@ std::vector<Row> renameRows(const Options& options) {
         fs::remove_all(folder);
         return s;
     };
-    ours();
-    peer();
+    const auto [oursTime, peerTime] = inTurns(options.repeats, ours, peer);
     Row row("batch rename", "ms", 1.0);
-    row.ours = medianOf(options.repeats, ours).seconds * 1000;
-    row.peer = medianOf(options.repeats, peer).seconds * 1000;
+    row.ours = oursTime.seconds * 1000;
+    row.peer = peerTime.seconds * 1000;
     row.measured = allRenamed;
     row.note = std::to_string(count) + " files, peer: perl rename";
     if (!allRenamed)

@@ -59,8 +59,8 @@ std::optional<ScreenWatch::Event> ScreenWatch::next(Clock::time_point deadline) 
             }
             if (event.type == state_->damageEvent + XDamageNotify) {
                 const auto& d = reinterpret_cast<const XDamageNotifyEvent&>(event);
-                return Event{Event::Kind::Drawn, {d.area.x, d.area.y, d.area.width, d.area.height},
-                             at};
+                return Event{
+                    Event::Kind::Drawn, {d.area.x, d.area.y, d.area.width, d.area.height}, at};
             }
         }
         const auto left =

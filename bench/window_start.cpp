@@ -22,9 +22,8 @@ std::optional<WindowStart> timeWindowStart(const std::string& display,
     std::vector<std::string> env = setEnv;
     env.push_back("DISPLAY=" + display);
     const auto start = Clock::now();
-    const auto deadline =
-        start + std::chrono::duration_cast<Clock::duration>(
-                    std::chrono::duration<double>(timeoutSeconds));
+    const auto deadline = start + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(timeoutSeconds));
     std::optional<testing::ChildProcess> started;
     try {
         started.emplace(testing::ProcessOptions(argv, env));
