@@ -8,10 +8,10 @@
 #include "bench/measure.h"
 #include "bench/rows.h"
 #include "common/fakes/recording_message_box.h"
-#include "pictarn/file_list.h"
-#include "pictarn/folder_list.h"
-#include "pictarn/frm_renomer.h"
-#include "pictarn/posix_file_system.h"
+#include "pictarn/platform/posix_file_system.h"
+#include "pictarn/ui/file_list.h"
+#include "pictarn/ui/folder_list.h"
+#include "pictarn/ui/frm_renomer.h"
 
 #include <QCoreApplication>
 #include <QListWidget>
