@@ -4,6 +4,7 @@
 #include "common/graphical_session.h"
 #include "common/qt_message_box.h"
 #include "common/qt_translation.h"
+#include "common/thread_call_queue.h"
 #include "sendora/platform/sendmail_transport.h"
 #include "sendora/rules/sendmail_settings.h"
 #include "sendora/ui/frm000.h"
@@ -25,7 +26,10 @@ int main(int argc, char** argv) {
     vorlane::sendora::SendmailTransport transport(
         vorlane::sendora::sendmailProgram(qEnvironmentVariable("VORLANE_SENDMAIL")),
         vorlane::sendora::sendmailLimit(qEnvironmentVariable("VORLANE_SENDMAIL_TIMEOUT")));
-    vorlane::sendora::Frm000 window(messageBox, fileDialog, transport,
+    // Declared after the transport and before the window: the window waits for
+    // the queue before it goes, the queue's thread ends before the transport.
+    vorlane::ThreadCallQueue calls;
+    vorlane::sendora::Frm000 window(messageBox, fileDialog, transport, calls,
                                     vorlane::Places::fromEnvironment());
     messageBox.setParent(&window);
     fileDialog.setParent(&window);

@@ -18,8 +18,8 @@ PrivateHome::PrivateHome() {
         throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
     path_ = pattern;
     const std::pair<const char*, const char*> folders[] = {
-        {"HOME", "home"},          {"XDG_CONFIG_HOME", "config"},  {"XDG_CACHE_HOME", "cache"},
-        {"XDG_DATA_HOME", "data"}, {"XDG_STATE_HOME", "state"},    {"XDG_RUNTIME_DIR", "runtime"}};
+        {"HOME", "home"},          {"XDG_CONFIG_HOME", "config"}, {"XDG_CACHE_HOME", "cache"},
+        {"XDG_DATA_HOME", "data"}, {"XDG_STATE_HOME", "state"},   {"XDG_RUNTIME_DIR", "runtime"}};
     for (const auto& [variable, name] : folders) {
         const fs::path folder = path_ / name;
         fs::create_directory(folder);

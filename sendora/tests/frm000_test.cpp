@@ -1,4 +1,5 @@
 // The mail window offscreen: start-up, the send handler's messages, browse, new.
+#include "common/fakes/manual_call_queue.h"
 #include "common/fakes/recording_message_box.h"
 #include "common/twips.h"
 #include "sendora/fakes/recording_transport.h"
@@ -22,6 +23,7 @@
 
 namespace {
 
+using vorlane::fakes::ManualCallQueue;
 using vorlane::fakes::RecordingMessageBox;
 using vorlane::sendora::fakes::RecordingTransport;
 using vorlane::sendora::fakes::ScriptedFileDialog;
@@ -42,7 +44,8 @@ protected:
         return vorlane::Places(QFile::encodeName(root.path()), QFile::encodeName(programs.path()));
     }
     vorlane::sendora::Frm000& open() {
-        window = std::make_unique<vorlane::sendora::Frm000>(box, dialog, transport, places());
+        window =
+            std::make_unique<vorlane::sendora::Frm000>(box, dialog, transport, calls, places());
         return *window;
     }
     template <typename T> T* control(const char* name) {
@@ -60,12 +63,8 @@ protected:
         message()->setPlainText(body);
         line("sPiece")->setText(attachment);
     }
-    // Presses "&Envoyer" and waits until the hand-over, if one started, is over.
-    void send() {
-        QTest::mouseClick(control<QPushButton>("Cmd_Send"), Qt::LeftButton);
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return control<QPushButton>("Cmd_Send")->isEnabled(); }, 60'000));
-    }
+    // Presses "&Envoyer"; the hand-over, if one starts, runs at once.
+    void send() { QTest::mouseClick(control<QPushButton>("Cmd_Send"), Qt::LeftButton); }
     QStringList shownTexts() const {
         QStringList texts;
         for (const auto& call : box.calls) {
@@ -82,6 +81,7 @@ protected:
     RecordingMessageBox box;
     ScriptedFileDialog dialog;
     RecordingTransport transport;
+    ManualCallQueue calls; // runs each hand-over at once unless a test holds it
     std::unique_ptr<vorlane::sendora::Frm000> window;
 };
 
@@ -308,7 +308,7 @@ TEST_F(Frm000Test, AMissingMailProgramIsNamedOnASecondLine) {
 }
 
 TEST_F(Frm000Test, WhileTheMailGoesOutTheWindowAnswersAndTakesNoFurtherInput) {
-    transport.hold = true;
+    calls.autoRun = false;
     transport.answer = false; // so that the outcome shows as a box
     open().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -316,19 +316,15 @@ TEST_F(Frm000Test, WhileTheMailGoesOutTheWindowAnswersAndTakesNoFurtherInput) {
          QStringLiteral("Corps"));
     auto* sendButton = control<QPushButton>("Cmd_Send");
     QTest::mouseClick(sendButton, Qt::LeftButton);
-    // The press came back while the transport holds the message.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return transport.inside(); }, 30'000));
+    // The press came back with the hand-over queued, not run.
+    ASSERT_EQ(calls.queued.size(), 1u);
+    EXPECT_TRUE(transport.sent.empty());
 
-    // The window goes on handling events: a timer fires, a repaint happens.
-    bool ticked = false;
-    QTimer::singleShot(1, [&] { ticked = true; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ticked; }, 30'000));
-    window->repaint();
-
-    // Every control is disabled under a busy cursor; further presses and
-    // typing do nothing.
+    // Every control but the pressed button, which keeps the focus, is
+    // disabled under a busy cursor; further presses and typing do nothing.
+    EXPECT_EQ(QApplication::focusWidget(), sendButton);
     for (const char* name : {"sEmetteur", "sDestinataires", "sSujet", "sMessage", "sPiece",
-                             "Cmd_Send", "Cmd_Nouveau", "Cmd_parcourir"})
+                             "Cmd_Nouveau", "Cmd_parcourir"})
         EXPECT_FALSE(control<QWidget>(name)->isEnabled()) << name;
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
@@ -342,38 +338,67 @@ TEST_F(Frm000Test, WhileTheMailGoesOutTheWindowAnswersAndTakesNoFurtherInput) {
     QTest::keyClicks(line("sSujet"), QStringLiteral("xyz"));
     window->Cmd_Send_Click();
     window->Cmd_Nouveau_Click();
-    QTest::qWait(50);
+    EXPECT_EQ(calls.queued.size(), 1u) << "a second hand-over was queued";
     EXPECT_EQ(line("sSujet")->text(), QStringLiteral("Objet"));
     EXPECT_EQ(line("sDestinataires")->text(), QStringLiteral("a@x.fr"));
     EXPECT_TRUE(dialog.requests.empty());
     EXPECT_TRUE(box.calls.empty()) << "the outcome came before the transport answered";
 
-    transport.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sendButton->isEnabled(); }, 30'000));
-    QTest::qWait(50);
+    ASSERT_TRUE(calls.runNext());
     EXPECT_EQ(transport.sent.size(), 1u);
     EXPECT_EQ(shownTexts(), QStringList{vorlane::sendora::kEchecEnvoi});
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     for (const char* name : {"sEmetteur", "sDestinataires", "sSujet", "sMessage", "sPiece",
-                             "Cmd_Nouveau", "Cmd_parcourir"})
+                             "Cmd_Send", "Cmd_Nouveau", "Cmd_parcourir"})
         EXPECT_TRUE(control<QWidget>(name)->isEnabled()) << name;
     EXPECT_EQ(QApplication::focusWidget(), sendButton);
 }
 
+TEST_F(Frm000Test, TheFocusStaysWhereItWasThroughASend) {
+    open().show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    fill({}, QStringLiteral("a@x.fr"), QStringLiteral("Objet"), QStringLiteral("Corps"));
+    int moves = 0;
+    QObject::connect(qApp, &QApplication::focusChanged, window.get(), [&] { ++moves; });
+    for (const char* name : {"sSujet", "sMessage", "Cmd_Send"}) {
+        auto* focused = control<QWidget>(name);
+        focused->setFocus();
+        moves = 0;
+        calls.autoRun = false;
+        window->Cmd_Send_Click(); // as Alt+E does from wherever the focus is
+        ASSERT_EQ(calls.queued.size(), 1u) << name;
+        // The focused control takes no input meanwhile.
+        QTest::keyClicks(focused, QStringLiteral("xyz"));
+        EXPECT_EQ(line("sSujet")->text(), QStringLiteral("Objet")) << name;
+        EXPECT_EQ(message()->toPlainText(), QStringLiteral("Corps")) << name;
+        calls.autoRun = true;
+        calls.runNext();
+        EXPECT_EQ(QApplication::focusWidget(), focused) << name;
+        EXPECT_EQ(moves, 0) << "the focus moved during a send from " << name;
+        // And the field takes typing again.
+        if (auto* field = qobject_cast<QLineEdit*>(focused)) {
+            QTest::keyClicks(field, QStringLiteral("!"));
+            EXPECT_EQ(field->text(), QStringLiteral("Objet!"));
+            field->setText(QStringLiteral("Objet"));
+        }
+    }
+    EXPECT_EQ(transport.sent.size(), 3u);
+    EXPECT_TRUE(box.calls.empty());
+}
+
 TEST_F(Frm000Test, ClosingDuringASendWaitsForTheOutcome) {
-    transport.hold = true;
+    calls.autoRun = false;
     transport.answer = false;
     open().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     fill({}, QStringLiteral("a@x.fr"), QStringLiteral("Objet"), QStringLiteral("Corps"));
     QTest::mouseClick(control<QPushButton>("Cmd_Send"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return transport.inside(); }, 30'000));
+    ASSERT_EQ(calls.queued.size(), 1u);
 
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
-    transport.release();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 30'000))
-        << "the window did not close once the outcome was in";
+    calls.runNext();
+    EXPECT_FALSE(window->isVisible()) << "the window did not close once the outcome was in";
     EXPECT_EQ(shownTexts(), QStringList{vorlane::sendora::kEchecEnvoi});
     EXPECT_EQ(transport.sent.size(), 1u);
 }

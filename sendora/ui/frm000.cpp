@@ -17,22 +17,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
-#include <exception>
 #include <limits>
 #include <utility>
 
 namespace vorlane::sendora {
 namespace {
-
-// Each step of a handler stands alone: a step that fails is dropped
-// silently and the next one runs.
-template <typename Step> void runStep(Step step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 const QColor kDefaultText; // invalid: keep the palette's colour
 const QColor kDarkBlue(0x00, 0x00, 0x80);
@@ -42,9 +31,9 @@ const QColor kGrey(0x80, 0x80, 0x80);
 } // namespace
 
 Frm000::Frm000(MessageBox& messageBox, FileDialog& fileDialog, MailTransport& transport,
-               Places places, QWidget* parent)
+               CallQueue& calls, Places places, QWidget* parent)
     : QWidget(parent), messageBox_(messageBox), fileDialog_(fileDialog), transport_(transport),
-      places_(std::move(places)) {
+      calls_(calls), places_(std::move(places)) {
     setObjectName(QStringLiteral("Frm000"));
     setWindowTitle(QStringLiteral("Envoi"));
     setWindowIcon(programIcon(QStringLiteral("sendora")));
@@ -53,15 +42,14 @@ Frm000::Frm000(MessageBox& messageBox, FileDialog& fileDialog, MailTransport& tr
     small.setPixelSize(11);
     setFont(small);
     buildControls();
-    connect(&send_, &QFutureWatcher<SendOutcome>::finished, this, &Frm000::Cmd_Send_Done);
     Form_Load();
 }
 
 Frm000::~Frm000() {
-    if (sending_) {
-        send_.waitForFinished();
+    // The message is never left half written; its outcome has no window left to show in.
+    calls_.waitIdle();
+    if (sending_)
         QGuiApplication::restoreOverrideCursor();
-    }
 }
 
 void Frm000::buildControls() {
@@ -221,29 +209,29 @@ QPushButton* Frm000::addButton(QWidget* parent, const char* name, const QString&
     return button;
 }
 
+// No step here fails: a request file that cannot be read leaves TexteEmail
+// empty, and the other steps run all the same.
 void Frm000::Form_Load() {
-    runStep([&] { setWindowTitle(QStringLiteral("Envoi d'Emails via Outlook express !")); });
-    runStep([&] {
-        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        if (!screen)
-            return;
+    setWindowTitle(QStringLiteral("Envoi d'Emails via Outlook express !"));
+    if (const QScreen* screen =
+            this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         const QSize outer = frameGeometry().size();
         const float top = (static_cast<float>(area.height()) - outer.height()) / 2.0f;
         const float left = (static_cast<float>(area.width()) - outer.width()) / 2.0f;
         move(area.x() + static_cast<int>(left), area.y() + static_cast<int>(top));
-    });
-    runStep([&] { ViderChamps(); });
-    runStep([&] { ChargeDestinataires(); });
-    runStep([&] { sDestinataires->setText(TexteEmail_); });
+    }
+    ViderChamps();
+    ChargeDestinataires();
+    sDestinataires->setText(TexteEmail_);
 }
 
 void Frm000::ViderChamps() {
-    runStep([&] { sEmetteur->clear(); });
-    runStep([&] { sDestinataires->clear(); });
-    runStep([&] { sSujet->clear(); });
-    runStep([&] { sMessage->clear(); });
-    runStep([&] { sPiece->clear(); });
+    sEmetteur->clear();
+    sDestinataires->clear();
+    sSujet->clear();
+    sMessage->clear();
+    sPiece->clear();
 }
 
 bool Frm000::ChargeDestinataires() {
@@ -282,26 +270,22 @@ void Frm000::Cmd_Send_Click() {
     startSend(fields);
 }
 
-// The hand-over runs on a worker thread; the window stays responsive, takes
+// The hand-over runs on the call queue; the window stays responsive, takes
 // no input, and learns the outcome in Cmd_Send_Done.
 void Frm000::startSend(const MailFields& fields) {
     setSending(true);
-    MailTransport* transport = &transport_;
-    send_.setFuture(QtConcurrent::run([transport, fields] {
+    calls_.post(this, [this, &transport = transport_, fields]() -> CallQueue::Continuation {
+        // EnvoiMail turns every failure of the transport into false.
         SendOutcome outcome;
-        runStep([&] {
-            outcome.sent = EnvoiMail(*transport, fields.sender, fields.recipients, fields.subject,
-                                     fields.body, fields.attachment);
-        });
+        outcome.sent = EnvoiMail(transport, fields.sender, fields.recipients, fields.subject,
+                                 fields.body, fields.attachment);
         if (!outcome.sent)
-            runStep([&] { outcome.service = transport->state(); });
-        return outcome;
-    }));
+            outcome.service = transport.state();
+        return [this, outcome] { Cmd_Send_Done(outcome); };
+    });
 }
 
-void Frm000::Cmd_Send_Done() {
-    SendOutcome outcome;
-    runStep([&] { outcome = send_.result(); });
+void Frm000::Cmd_Send_Done(SendOutcome outcome) {
     setSending(false);
     if (!outcome.sent)
         messageBox_.show(sendFailureMessage(outcome.service), kTitreErreur, MessageBox::Icon::Stop);
@@ -309,6 +293,10 @@ void Frm000::Cmd_Send_Done() {
         close();
 }
 
+// While the message goes out the window takes no input. The control that has
+// the focus keeps it, since a screen reader speaks every move: it stays
+// enabled, read-only if it is a text box (the buttons' handlers do nothing
+// meanwhile); every other control is disabled.
 void Frm000::setSending(bool sending) {
     sending_ = sending;
     if (sending) {
@@ -317,12 +305,15 @@ void Frm000::setSending(bool sending) {
     } else {
         QGuiApplication::restoreOverrideCursor();
     }
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{sEmetteur, sDestinataires, sSujet, sMessage, sPiece,
-                                         Cmd_Send, Cmd_Nouveau, Cmd_parcourir})
-        control->setEnabled(!sending);
-    if (!sending && focusBeforeSend_)
-        focusBeforeSend_->setFocus();
+    const QWidget* kept = focusBeforeSend_;
+    for (QLineEdit* box : {sEmetteur, sDestinataires, sSujet, sPiece}) {
+        box->setReadOnly(sending && box == kept);
+        box->setEnabled(!sending || box == kept);
+    }
+    sMessage->setReadOnly(sending && sMessage == kept);
+    sMessage->setEnabled(!sending || sMessage == kept);
+    for (QPushButton* button : {Cmd_Send, Cmd_Nouveau, Cmd_parcourir})
+        button->setEnabled(!sending || button == kept);
 }
 
 void Frm000::closeEvent(QCloseEvent* event) {
@@ -335,12 +326,8 @@ void Frm000::closeEvent(QCloseEvent* event) {
 }
 
 QString Frm000::ChoisirFichier(const QString& title) {
-    QString result;
-    runStep([&] {
-        const OpenFileRequest request{title, QStringLiteral("(Tous)"), places_.programFolderPath()};
-        result = trimBlanks(fileDialog_.askOpenFile(request));
-    });
-    return result;
+    const OpenFileRequest request{title, QStringLiteral("(Tous)"), places_.programFolderPath()};
+    return trimBlanks(fileDialog_.askOpenFile(request));
 }
 
 void Frm000::Cmd_parcourir_Click() {

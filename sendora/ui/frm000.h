@@ -2,13 +2,13 @@
 // the transport, and report through the message box.
 #pragma once
 
+#include "common/call_queue.h"
 #include "common/fixed_places.h"
 #include "common/message_box.h"
 #include "sendora/platform/mail_transport.h"
 #include "sendora/rules/send_checks.h"
 #include "sendora/ui/file_dialog.h"
 
-#include <QFutureWatcher>
 #include <QPointer>
 #include <QWidget>
 
@@ -23,10 +23,11 @@ namespace vorlane::sendora {
 class Frm000 : public QWidget {
     Q_OBJECT
 public:
-    // The services stay owned by the caller and must outlive the window.
-    // Form_Load runs here, before the window is shown.
-    Frm000(MessageBox& messageBox, FileDialog& fileDialog, MailTransport& transport, Places places,
-           QWidget* parent = nullptr);
+    // The services stay owned by the caller and must outlive the window; the
+    // hand-over to the transport runs on `calls`. Form_Load runs here, before
+    // the window is shown.
+    Frm000(MessageBox& messageBox, FileDialog& fileDialog, MailTransport& transport,
+           CallQueue& calls, Places places, QWidget* parent = nullptr);
 
     // Waits for a send still under way: the message is never left half
     // written.
@@ -57,7 +58,7 @@ private:
     bool ChargeDestinataires();
     QString ChoisirFichier(const QString& title);
     void startSend(const MailFields& fields);
-    void Cmd_Send_Done();
+    void Cmd_Send_Done(SendOutcome outcome);
     void setSending(bool sending);
 
     void buildControls();
@@ -73,9 +74,9 @@ private:
     MessageBox& messageBox_;
     FileDialog& fileDialog_;
     MailTransport& transport_;
+    CallQueue& calls_;
     const Places places_;
 
-    QFutureWatcher<SendOutcome> send_;
     bool sending_ = false;
     bool closeAfterSend_ = false;
     QPointer<QWidget> focusBeforeSend_;
