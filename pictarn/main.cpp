@@ -1,4 +1,5 @@
 // pictarn: the full-screen picture viewer, with its batch renamer.
+#include "common/desktop_font_scale.h"
 #include "common/enter_presses_button.h"
 #include "common/fixed_places.h"
 #include "common/graphical_session.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     QApplication app(qtArgc, qtArgv.data());
     vorlane::installQtFrenchTranslation(app);
     vorlane::pressFocusedButtonOnEnter(app);
+    vorlane::scaleTwipsToDesktopFont();
     QApplication::setWindowIcon(vorlane::programIcon(QStringLiteral("pictarn")));
 
     // The host starts pictarn without arguments; a file manager's "Open

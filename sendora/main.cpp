@@ -1,4 +1,5 @@
 // sendora: the mail window with the real message box, file dialog and sendmail transport.
+#include "common/desktop_font_scale.h"
 #include "common/enter_presses_button.h"
 #include "common/fixed_places.h"
 #include "common/graphical_session.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     vorlane::installQtFrenchTranslation(app);
     vorlane::pressFocusedButtonOnEnter(app);
+    vorlane::scaleTwipsToDesktopFont();
     vorlane::QtMessageBox messageBox;
     vorlane::sendora::QtFileDialog fileDialog;
     vorlane::sendora::SendmailTransport transport(

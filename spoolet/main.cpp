@@ -1,4 +1,5 @@
 // spoolet: picks the real CUPS, tray and browser services and starts Form1 behind its tray icon.
+#include "common/desktop_font_scale.h"
 #include "common/enter_presses_button.h"
 #include "common/graphical_session.h"
 #include "common/program_icon.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     vorlane::installQtFrenchTranslation(app);
     vorlane::pressFocusedButtonOnEnter(app);
+    vorlane::scaleTwipsToDesktopFont();
     // The window spends its life hidden, and closing the about window must not
     // end the program: only closing Form1 does.
     app.setQuitOnLastWindowClosed(false);

@@ -37,10 +37,8 @@ Frm000::Frm000(MessageBox& messageBox, FileDialog& fileDialog, MailTransport& tr
     setObjectName(QStringLiteral("Frm000"));
     setWindowTitle(QStringLiteral("Envoi"));
     setWindowIcon(programIcon(QStringLiteral("sendora")));
+    // The desktop's own font, in a layout grown to fit it (common/twips.h).
     setFixedSize(twipsSize(10176, 8244));
-    QFont small = font();
-    small.setPixelSize(11);
-    setFont(small);
     buildControls();
     Form_Load();
 }

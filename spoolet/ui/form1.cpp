@@ -32,7 +32,7 @@ const QString kPrinterPorts = QStringLiteral("PrinterPorts");
 
 QFont fixedFont(double pointSize) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(pointSize);
+    font.setPointSizeF(vorlane::scaledPoints(pointSize));
     return font;
 }
 

@@ -32,7 +32,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, con
     l->setObjectName(name);
     l->setGeometry(geometry);
     QFont font = l->font();
-    font.setPointSizeF(pointSize);
+    font.setPointSizeF(vorlane::scaledPoints(pointSize));
     font.setBold(bold);
     l->setFont(font);
     QPalette palette = l->palette();
