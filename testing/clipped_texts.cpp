@@ -32,9 +32,9 @@ bool buttonTextFits(const QAbstractButton& button, QSize& needs, QSize& has) {
     option.icon = button.icon();
     option.iconSize = button.iconSize();
     const QStyle::SubElement contents =
-        qobject_cast<const QPushButton*>(&button) ? QStyle::SE_PushButtonContents
+        qobject_cast<const QPushButton*>(&button)    ? QStyle::SE_PushButtonContents
         : qobject_cast<const QRadioButton*>(&button) ? QStyle::SE_RadioButtonContents
-                                                      : QStyle::SE_CheckBoxContents;
+                                                     : QStyle::SE_CheckBoxContents;
     has = button.style()->subElementRect(contents, &option, &button).size();
     needs = button.fontMetrics().size(Qt::TextShowMnemonic, button.text());
     return needs.width() <= has.width() && needs.height() <= has.height();
@@ -52,8 +52,8 @@ std::vector<std::string> clippedTexts(const QWidget& window) {
         if (label->wordWrap())
             needs = QSize(label->minimumSizeHint().width(), label->heightForWidth(has.width()));
         if (needs.width() > has.width() || needs.height() > has.height())
-            clipped.push_back(what(*label, label->text()) + " needs " + sizeText(needs) +
-                              ", has " + sizeText(has));
+            clipped.push_back(what(*label, label->text()) + " needs " + sizeText(needs) + ", has " +
+                              sizeText(has));
     }
     for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
         if (button->text().isEmpty())

@@ -37,7 +37,8 @@ TEST_F(DesktopFontsTest, ViewerAndRenamerGrowWithTheFontAndCutNoText) {
         viewer.show();
         FrmRenomer renamer(files, messages, places);
         renamer.show();
-        for (const QWidget* window : {static_cast<QWidget*>(&viewer), static_cast<QWidget*>(&renamer)})
+        for (const QWidget* window :
+             {static_cast<QWidget*>(&viewer), static_cast<QWidget*>(&renamer)})
             for (const std::string& cut : vorlane::testing::clippedTexts(*window))
                 ADD_FAILURE() << which << ", " << window->objectName().toStdString() << ": " << cut;
 

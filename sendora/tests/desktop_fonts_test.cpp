@@ -23,7 +23,8 @@ struct FontCase {
 TEST(Frm000Fonts, GrowsWithTheDesktopFontAndCutsNoText) {
     const FontCase cases[] = {{"DejaVu Sans", 9}, {"DejaVu Sans", 16}, {"Cantarell", 11}};
     QTemporaryDir root, programs;
-    const vorlane::Places places(QFile::encodeName(root.path()), QFile::encodeName(programs.path()));
+    const vorlane::Places places(QFile::encodeName(root.path()),
+                                 QFile::encodeName(programs.path()));
     for (const FontCase& c : cases) {
         const QFont font(QString::fromLatin1(c.family), c.points);
         ASSERT_EQ(QFontInfo(font).family(), QString::fromLatin1(c.family)) << "scripts/deps";

@@ -1,8 +1,8 @@
 // The printer window and the about window with the desktop's font: at Debian's
 // default they keep their sizes and fonts; larger fonts and GNOME's Cantarell
 // grow both, and no text is cut off.
-#include "spoolet/form2.h"
 #include "spoolet/tests/form1_fixture.h"
+#include "spoolet/ui/form2.h"
 #include "testing/clipped_texts.h"
 
 #include <QFontInfo>
@@ -28,12 +28,15 @@ TEST_F(DesktopFontsTest, WindowsAndTheirFontsGrowWithTheDesktopFontAndCutNoText)
         const std::string which = std::string(c.family) + " " + std::to_string(c.points);
         const auto form = make();
         Form2& about = form->about();
-        for (const QWidget* window : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(&about)})
+        for (const QWidget* window :
+             {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(&about)})
             for (const std::string& cut : vorlane::testing::clippedTexts(*window))
                 ADD_FAILURE() << which << ", " << window->objectName().toStdString() << ": " << cut;
 
-        const double list = form->findChild<QListWidget*>(QStringLiteral("List1"))->font().pointSizeF();
-        const double title = about.findChild<QLabel*>(QStringLiteral("Label5"))->font().pointSizeF();
+        const double list =
+            form->findChild<QListWidget*>(QStringLiteral("List1"))->font().pointSizeF();
+        const double title =
+            about.findChild<QLabel*>(QStringLiteral("Label5"))->font().pointSizeF();
         if (c.points == 9) {
             EXPECT_EQ(form->size(), QSize(609, 287)) << "the default keeps today's size";
             EXPECT_EQ(about.size(), QSize(303, 206));
