@@ -1,5 +1,6 @@
 // The mail window with the desktop's font: at Debian's default it keeps its size;
 // larger fonts and GNOME's Cantarell grow it, and no text is cut off.
+#include "common/fakes/manual_call_queue.h"
 #include "common/fakes/recording_message_box.h"
 #include "sendora/fakes/recording_transport.h"
 #include "sendora/fakes/scripted_file_dialog.h"
@@ -32,7 +33,8 @@ TEST(Frm000Fonts, GrowsWithTheDesktopFontAndCutsNoText) {
         vorlane::fakes::RecordingMessageBox box;
         vorlane::sendora::fakes::ScriptedFileDialog dialog;
         vorlane::sendora::fakes::RecordingTransport transport;
-        vorlane::sendora::Frm000 window(box, dialog, transport, places);
+        vorlane::fakes::ManualCallQueue calls;
+        vorlane::sendora::Frm000 window(box, dialog, transport, calls, places);
         const std::string which = std::string(c.family) + " " + std::to_string(c.points);
 
         for (const std::string& cut : vorlane::testing::clippedTexts(window))
