@@ -4,8 +4,6 @@
 #include "resolution/displays/protocols/kde-output-device-v2-client.h"
 #include "resolution/displays/protocols/kde-output-management-v2-client.h"
 #include "resolution/displays/protocols/kde-output-order-v1-client.h"
-#include "resolution/rules/mode_choice.h"
-#include "resolution/rules/output_layout.h"
 
 #include <algorithm>
 #include <string>
@@ -19,7 +17,7 @@ struct Device;
 struct Mode {
     kde_output_device_mode_v2* proxy = nullptr;
     Device* device = nullptr;
-    ListedMode listed;
+    OutputMode listed;
 };
 
 struct Device {
@@ -34,8 +32,6 @@ struct Device {
     Mode* current = nullptr;
     std::vector<std::unique_ptr<Mode>> modes;
 };
-
-void ignore() {}
 
 // kde_output_device_mode_v2
 void modeSize(void* data, kde_output_device_mode_v2*, std::int32_t width, std::int32_t height) {
@@ -90,15 +86,11 @@ void deviceDone(void* data, kde_output_device_v2*) {
 void deviceScale(void* data, kde_output_device_v2*, wl_fixed_t scale) {
     static_cast<Device*>(data)->scale = wl_fixed_to_double(scale);
 }
-void deviceText(void*, kde_output_device_v2*, const char*) {
-    ignore();
-}
+void deviceText(void*, kde_output_device_v2*, const char*) {}
 void deviceEnabled(void* data, kde_output_device_v2*, std::int32_t enabled) {
     static_cast<Device*>(data)->enabled = enabled != 0;
 }
-void deviceUint(void*, kde_output_device_v2*, std::uint32_t) {
-    ignore();
-}
+void deviceUint(void*, kde_output_device_v2*, std::uint32_t) {}
 void deviceName(void* data, kde_output_device_v2*, const char* name) {
     static_cast<Device*>(data)->name = name;
 }
@@ -124,16 +116,6 @@ void orderDone(void* data, kde_output_order_v1*) {
 }
 constexpr kde_output_order_v1_listener orderListener = {orderOutput, orderDone};
 
-// Where a device lies in kwin's layout at that mode: kwin places outputs in
-// logical pixels, a mode turned for 90 and 270 degrees and over the scale,
-// rounded to the nearest pixel.
-OutputRect rectOf(const Device& device, const Mode& mode) {
-    const LogicalSize size =
-        logicalSizeOf(mode.listed.width, mode.listed.height, device.transform % 2 == 1,
-                      device.scale, LogicalRounding::nearest);
-    return {device.x, device.y, size.width, size.height};
-}
-
 } // namespace
 
 struct KdeOutputDisplay::State {
@@ -141,6 +123,8 @@ struct KdeOutputDisplay::State {
     kde_output_order_v1* orderProxy = nullptr;
     Order order;
     std::vector<std::unique_ptr<Device>> devices;
+    // The modes behind the last read()'s model, until the next apply().
+    std::vector<std::vector<Mode*>> readModes;
 
     bool described() const {
         return (!orderProxy || order.described) &&
@@ -148,19 +132,18 @@ struct KdeOutputDisplay::State {
                            [](const std::unique_ptr<Device>& d) { return d->described; });
     }
 
-    // The first output of the compositor's order, else the first lit one.
-    Device* mainDevice() const {
-        if (!order.latest.empty()) {
-            for (const auto& device : devices) {
-                if (device->name == order.latest.front())
-                    return device.get();
-            }
+    // The first output of the compositor's order (the primary one), else the
+    // first lit one, else the first.
+    std::optional<std::size_t> mainDevice() const {
+        for (std::size_t i = 0; !order.latest.empty() && i < devices.size(); ++i) {
+            if (devices[i]->name == order.latest.front())
+                return i;
         }
-        for (const auto& device : devices) {
-            if (device->enabled)
-                return device.get();
+        for (std::size_t i = 0; i < devices.size(); ++i) {
+            if (devices[i]->enabled)
+                return i;
         }
-        return devices.empty() ? nullptr : devices.front().get();
+        return devices.empty() ? std::nullopt : std::optional<std::size_t>(0);
     }
 };
 
@@ -218,45 +201,50 @@ bool KdeOutputDisplay::refresh() {
            connection_->dispatchUntil([&] { return state_->described(); });
 }
 
-std::optional<DisplayMode> KdeOutputDisplay::mode(int index) {
-    if (index == 0) {
-        // Read afresh: a new catalogue sees the modes offered now.
-        modes_.clear();
-        if (!refresh())
-            return std::nullopt;
-        if (const Device* device = state_->mainDevice()) {
-            for (const auto& listed : device->modes)
-                modes_.push_back({listed->listed.width, listed->listed.height, compositorDepth});
-        }
-    }
-    return modeAt(modes_, index);
-}
-
-std::optional<ScreenSize> KdeOutputDisplay::currentSize() {
-    const Device* device = state_->mainDevice();
-    if (!device || !device->enabled || !device->current)
+std::optional<OutputModel> KdeOutputDisplay::read() {
+    state_->readModes.clear();
+    if (!refresh())
         return std::nullopt;
-    return ScreenSize{device->current->listed.width, device->current->listed.height};
+    // kwin places outputs in logical pixels, a mode turned for 90 and 270
+    // degrees and over the scale, rounded to the nearest pixel.
+    OutputModel model;
+    model.rounding = LogicalRounding::nearest;
+    for (const auto& device : state_->devices) {
+        Output output;
+        output.name = device->name;
+        output.lit = device->enabled;
+        output.x = device->x;
+        output.y = device->y;
+        output.transform = device->transform;
+        output.scale = device->scale;
+        std::vector<Mode*> modes;
+        for (const auto& mode : device->modes) {
+            if (mode->listed.width <= 0 || mode->listed.height <= 0)
+                continue;
+            if (device->current == mode.get())
+                output.mode = output.modes.size();
+            output.modes.push_back(mode->listed);
+            modes.push_back(mode.get());
+        }
+        if (device->current) {
+            output.currentSize =
+                ScreenSize{device->current->listed.width, device->current->listed.height};
+            output.currentRefreshMilliHz = device->current->listed.refreshMilliHz;
+        }
+        model.outputs.push_back(std::move(output));
+        state_->readModes.push_back(std::move(modes));
+    }
+    model.primary = state_->mainDevice();
+    return model;
 }
 
-std::optional<int> KdeOutputDisplay::fixedDepth() {
-    return compositorDepth;
-}
-
-void KdeOutputDisplay::change(const DisplayMode& wanted) {
-    lastChange_ = ChangeOutcome::Refused;
-    if (wanted.bits != compositorDepth || !refresh())
-        return;
-    Device* device = state_->mainDevice();
-    if (!device)
-        return;
-    std::vector<ListedMode> listed;
-    for (const auto& mode : device->modes)
-        listed.push_back(mode->listed);
-    const auto index = chooseMode(listed, wanted.width, wanted.height,
-                                  device->current ? device->current->listed.refreshMilliHz : 0);
-    if (!index)
-        return;
+ApplyResult KdeOutputDisplay::apply(const OutputModel& planned) {
+    const Output* primary = planned.primaryOutput();
+    auto& readModes = state_->readModes;
+    if (!primary || !primary->mode || planned.outputs.size() != state_->devices.size() ||
+        readModes.size() != state_->devices.size() ||
+        *primary->mode >= readModes[*planned.primary].size())
+        return ApplyResult::Refused;
 
     std::optional<bool> applied;
     kde_output_configuration_v2* configuration =
@@ -269,33 +257,23 @@ void KdeOutputDisplay::change(const DisplayMode& wanted) {
             *static_cast<std::optional<bool>*>(data) = false;
         }};
     kde_output_configuration_v2_add_listener(configuration, &configurationListener, &applied);
-    kde_output_configuration_v2_enable(configuration, device->proxy, 1);
-    kde_output_configuration_v2_mode(configuration, device->proxy, device->modes[*index]->proxy);
-    // The lit outputs beside its right or bottom edge move with that edge,
-    // as on X11: kwin keeps every output where it is, gap or not.
-    if (device->current) {
-        std::vector<const Device*> others;
-        std::vector<OutputRect> places;
-        for (const auto& other : state_->devices) {
-            if (other.get() != device && other->enabled && other->current) {
-                others.push_back(other.get());
-                places.push_back(rectOf(*other, *other->current));
-            }
-        }
-        const OutputRect after = rectOf(*device, *device->modes[*index]);
-        const auto followed = followPrimaryEdges(rectOf(*device, *device->current), after.width,
-                                                 after.height, places);
-        for (std::size_t i = 0; i < followed.size(); ++i) {
-            if (followed[i] != places[i])
-                kde_output_configuration_v2_position(configuration, others[i]->proxy, followed[i].x,
-                                                     followed[i].y);
-        }
+    const Device& device = *state_->devices[*planned.primary];
+    kde_output_configuration_v2_enable(configuration, device.proxy, 1);
+    kde_output_configuration_v2_mode(configuration, device.proxy,
+                                     readModes[*planned.primary][*primary->mode]->proxy);
+    // kwin keeps every output where it is, gap or not: the places the plan moved are sent.
+    for (std::size_t i = 0; i < planned.outputs.size(); ++i) {
+        const Device& other = *state_->devices[i];
+        if (i != *planned.primary &&
+            (planned.outputs[i].x != other.x || planned.outputs[i].y != other.y))
+            kde_output_configuration_v2_position(configuration, other.proxy, planned.outputs[i].x,
+                                                 planned.outputs[i].y);
     }
     kde_output_configuration_v2_apply(configuration);
+    readModes.clear(); // the compositor may now remove modes
     const bool answered = connection_->dispatchUntil([&] { return applied.has_value(); });
     kde_output_configuration_v2_destroy(configuration);
-    if (answered && *applied)
-        lastChange_ = ChangeOutcome::Accepted;
+    return answered && *applied ? ApplyResult::Applied : ApplyResult::Refused;
 }
 
 } // namespace vorlane::resolution

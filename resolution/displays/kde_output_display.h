@@ -2,18 +2,17 @@
 #pragma once
 
 #include "resolution/displays/wayland_connection.h"
-#include "resolution/rules/display_modes.h"
+#include "resolution/rules/output_model.h"
 
 #include <memory>
 #include <vector>
 
 namespace vorlane::resolution {
 
-// The main output is the first of kde_output_order_v1 (the primary one),
-// else the first lit output device. Its modes are those it lists; a change
-// sets that output's mode; the lit outputs beside its right or bottom edge
-// move with that edge, and every other output stays as it is.
-class KdeOutputDisplay final : public DisplayModes {
+// The primary output is the first of kde_output_order_v1, else the first lit
+// output device. Its modes are those it lists; a change sets that output's
+// mode and the places the plan moved.
+class KdeOutputDisplay final : public OutputLayer {
 public:
     static bool offeredBy(const WaylandConnection& connection);
     // Nothing when the compositor lacks the interfaces or lists no output device.
@@ -23,12 +22,8 @@ public:
     KdeOutputDisplay(const KdeOutputDisplay&) = delete;
     KdeOutputDisplay& operator=(const KdeOutputDisplay&) = delete;
 
-    std::optional<DisplayMode> mode(int index) override;
-    void change(const DisplayMode& wanted) override;
-    ChangeOutcome lastChange() const override { return lastChange_; }
-    bool canChangeSize() const override { return true; }
-    std::optional<ScreenSize> currentSize() override;
-    std::optional<int> fixedDepth() override;
+    std::optional<OutputModel> read() override;
+    ApplyResult apply(const OutputModel& planned) override;
 
     struct State; // the output devices and their order as the compositor last described them
 
@@ -38,8 +33,6 @@ private:
 
     std::unique_ptr<WaylandConnection> connection_;
     std::unique_ptr<State> state_;
-    std::vector<DisplayMode> modes_;
-    ChangeOutcome lastChange_ = ChangeOutcome::NotAsked;
 };
 
 } // namespace vorlane::resolution

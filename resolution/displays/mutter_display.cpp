@@ -2,7 +2,6 @@
 #include "resolution/displays/mutter_display.h"
 
 #include "resolution/rules/mode_choice.h"
-#include "resolution/rules/output_layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,21 +88,6 @@ struct MutterDisplay::State {
                 return &m;
         }
         return nullptr;
-    }
-
-    // The primary logical monitor, else the first one.
-    const LogicalMonitor* primary() const {
-        for (const LogicalMonitor& lm : logicalMonitors) {
-            if (lm.primary)
-                return &lm;
-        }
-        return logicalMonitors.empty() ? nullptr : &logicalMonitors.front();
-    }
-
-    const Monitor* mainMonitor() const {
-        if (const LogicalMonitor* lm = primary(); lm && !lm->connectors.empty())
-            return monitor(lm->connectors.front());
-        return monitors.empty() ? nullptr : &monitors.front();
     }
 };
 
@@ -244,33 +228,15 @@ GDBusConnection* sessionBus() {
     return bus;
 }
 
-bool supportsScale(const MonitorMode& mode, double scale) {
-    return std::any_of(mode.scales.begin(), mode.scales.end(),
-                       [&](double s) { return std::abs(s - scale) < 1e-6; });
+int milliHz(double refresh) {
+    return static_cast<int>(std::lround(refresh * 1000));
 }
 
-// The mode of that size the monitor lists: at the refresh rate in effect
-// when offered, else the highest.
-const MonitorMode* modeOfSize(const Monitor& monitor, int width, int height) {
-    std::vector<ListedMode> listed;
+std::vector<OutputMode> modesOf(const Monitor& monitor) {
+    std::vector<OutputMode> modes;
     for (const MonitorMode& m : monitor.modes)
-        listed.push_back(
-            {m.width, m.height, static_cast<int>(std::lround(m.refresh * 1000)), false});
-    const MonitorMode* current = monitor.currentMode();
-    const int currentRefresh = current ? static_cast<int>(std::lround(current->refresh * 1000)) : 0;
-    const auto index = chooseMode(listed, width, height, currentRefresh);
-    return index ? &monitor.modes[*index] : nullptr;
-}
-
-// Where a logical monitor lies in mutter's layout with its first monitor at
-// that mode: turned a quarter, it is as wide as the mode is high; in the
-// logical layout mode its size is the mode's over its scale.
-OutputRect placeOf(const LogicalMonitor& lm, const MonitorMode& mode, double scale,
-                   guint32 layoutMode) {
-    const LogicalSize size =
-        logicalSizeOf(mode.width, mode.height, lm.transform % 2 == 1,
-                      layoutMode == logicalLayoutMode ? scale : 1, LogicalRounding::nearest);
-    return {lm.x, lm.y, size.width, size.height};
+        modes.push_back({m.width, m.height, milliHz(m.refresh), false, m.scales, m.preferredScale});
+    return modes;
 }
 
 // Whether the owner of the service is the compositor itself: both process
@@ -315,92 +281,78 @@ bool MutterDisplay::refresh() {
     return true;
 }
 
-std::optional<DisplayMode> MutterDisplay::mode(int index) {
-    if (index == 0) {
-        // Read afresh: a new catalogue sees the modes offered now.
-        modes_.clear();
-        if (!refresh())
-            return std::nullopt;
-        if (const Monitor* monitor = state_->mainMonitor()) {
-            for (const MonitorMode& m : monitor->modes)
-                modes_.push_back({m.width, m.height, compositorDepth});
-        }
-    }
-    return modeAt(modes_, index);
-}
-
-std::optional<ScreenSize> MutterDisplay::currentSize() {
+std::optional<OutputModel> MutterDisplay::read() {
     if (!refresh())
         return std::nullopt;
-    const Monitor* monitor = state_->mainMonitor();
-    const MonitorMode* current = monitor ? monitor->currentMode() : nullptr;
-    if (!current || !state_->primary())
-        return std::nullopt;
-    return ScreenSize{current->width, current->height};
+    OutputModel model;
+    model.rounding = LogicalRounding::nearest;
+    model.layoutScaled = state_->layoutMode == logicalLayoutMode;
+    for (const LogicalMonitor& lm : state_->logicalMonitors) {
+        Output output;
+        output.lit = true;
+        output.x = lm.x;
+        output.y = lm.y;
+        output.transform = static_cast<int>(lm.transform);
+        output.scale = lm.scale;
+        if (const Monitor* first =
+                lm.connectors.empty() ? nullptr : state_->monitor(lm.connectors.front())) {
+            output.name = first->connector;
+            output.modes = modesOf(*first);
+            for (std::size_t i = 0; i < first->modes.size(); ++i) {
+                if (!first->modes[i].current)
+                    continue;
+                output.mode = i;
+                output.currentSize = ScreenSize{first->modes[i].width, first->modes[i].height};
+                output.currentRefreshMilliHz = milliHz(first->modes[i].refresh);
+            }
+        }
+        if (lm.primary && !model.primary)
+            model.primary = model.outputs.size();
+        model.outputs.push_back(std::move(output));
+    }
+    if (!model.outputs.empty() && !model.primary)
+        model.primary = 0;
+    if (model.outputs.empty() && !state_->monitors.empty()) {
+        // No monitor lit: the first one's modes, which no change can reach.
+        Output dark;
+        dark.name = state_->monitors.front().connector;
+        dark.modes = modesOf(state_->monitors.front());
+        model.outputs.push_back(std::move(dark));
+        model.primary = 0;
+    }
+    return model;
 }
 
-std::optional<int> MutterDisplay::fixedDepth() {
-    return compositorDepth;
-}
-
-void MutterDisplay::change(const DisplayMode& wanted) {
-    lastChange_ = ChangeOutcome::Refused;
-    if (wanted.bits != compositorDepth || !refresh())
-        return;
-    const LogicalMonitor* primary = state_->primary();
-    if (!primary)
-        return;
+ApplyResult MutterDisplay::apply(const OutputModel& planned) {
     const std::vector<LogicalMonitor>& logical = state_->logicalMonitors;
-    const std::size_t primaryIndex = static_cast<std::size_t>(primary - logical.data());
+    const Output* primary = planned.primaryOutput();
+    if (!primary || !primary->mode || !primary->currentSize ||
+        planned.outputs.size() != logical.size())
+        return ApplyResult::Refused;
+    const std::size_t primaryIndex = *planned.primary;
 
-    // The mode of every monitor: the wanted size on the primary logical
-    // monitor, the one in effect everywhere else.
+    // The mode of every monitor: the planned one on the primary logical
+    // monitor's first, the same size on the others it mirrors, the one in
+    // effect everywhere else.
     std::vector<std::vector<const MonitorMode*>> modes(logical.size());
-    double primaryScale = primary->scale;
     for (std::size_t i = 0; i < logical.size(); ++i) {
-        for (const std::string& connector : logical[i].connectors) {
-            const Monitor* monitor = state_->monitor(connector);
-            const MonitorMode* mode = monitor ? monitor->currentMode() : nullptr;
-            if (i == primaryIndex && monitor) {
-                mode = modeOfSize(*monitor, wanted.width, wanted.height);
-                if (!mode)
-                    return;
-                // The scale stays where the new mode supports it.
-                if (connector == logical[i].connectors.front() &&
-                    !supportsScale(*mode, primary->scale))
-                    primaryScale = mode->preferredScale;
+        for (std::size_t j = 0; j < logical[i].connectors.size(); ++j) {
+            const Monitor* monitor = state_->monitor(logical[i].connectors[j]);
+            if (!monitor)
+                return ApplyResult::Refused;
+            const MonitorMode* mode = monitor->currentMode();
+            if (i == primaryIndex) {
+                const auto index = j == 0
+                                       ? primary->mode
+                                       : chooseMode(modesOf(*monitor), primary->currentSize->width,
+                                                    primary->currentSize->height,
+                                                    mode ? milliHz(mode->refresh) : 0);
+                mode = index && *index < monitor->modes.size() ? &monitor->modes[*index] : nullptr;
             }
             if (!mode)
-                return;
+                return ApplyResult::Refused;
             modes[i].push_back(mode);
         }
-    }
-
-    // mutter takes no gap between logical monitors: those beside the
-    // primary's right or bottom edge move with it, as on X11.
-    std::vector<std::pair<int, int>> places;
-    for (const LogicalMonitor& lm : logical)
-        places.push_back({lm.x, lm.y});
-    const Monitor* primaryMonitor =
-        primary->connectors.empty() ? nullptr : state_->monitor(primary->connectors.front());
-    const MonitorMode* primaryBefore = primaryMonitor ? primaryMonitor->currentMode() : nullptr;
-    if (primaryBefore && !modes[primaryIndex].empty()) {
-        const OutputRect before =
-            placeOf(*primary, *primaryBefore, primary->scale, state_->layoutMode);
-        const OutputRect after =
-            placeOf(*primary, *modes[primaryIndex].front(), primaryScale, state_->layoutMode);
-        std::vector<OutputRect> others;
-        std::vector<std::size_t> othersIndex;
-        for (std::size_t i = 0; i < logical.size(); ++i) {
-            if (i == primaryIndex || modes[i].empty())
-                continue;
-            others.push_back(
-                placeOf(logical[i], *modes[i].front(), logical[i].scale, state_->layoutMode));
-            othersIndex.push_back(i);
-        }
-        others = followPrimaryEdges(before, after.width, after.height, std::move(others));
-        for (std::size_t k = 0; k < others.size(); ++k)
-            places[othersIndex[k]] = {others[k].x, others[k].y};
     }
 
     GVariantBuilder layout;
@@ -413,8 +365,9 @@ void MutterDisplay::change(const DisplayMode& wanted) {
             g_variant_builder_add(&monitors, "(ss@a{sv})", lm.connectors[j].c_str(),
                                   modes[i][j]->id.c_str(),
                                   g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0));
-        g_variant_builder_add(&layout, "(iidub@a(ssa{sv}))", places[i].first, places[i].second,
-                              i == primaryIndex ? primaryScale : lm.scale, lm.transform,
+        g_variant_builder_add(&layout, "(iidub@a(ssa{sv}))", planned.outputs[i].x,
+                              planned.outputs[i].y,
+                              i == primaryIndex ? planned.outputs[i].scale : lm.scale, lm.transform,
                               static_cast<gboolean>(lm.primary), g_variant_builder_end(&monitors));
     }
 
@@ -426,8 +379,7 @@ void MutterDisplay::change(const DisplayMode& wanted) {
                       g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0)),
         nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, callTimeoutMs, nullptr, &error));
     std::unique_ptr<GError, ErrorDeleter> ownError(error);
-    if (reply)
-        lastChange_ = ChangeOutcome::Accepted;
+    return reply ? ApplyResult::Applied : ApplyResult::Refused;
 }
 
 } // namespace vorlane::resolution

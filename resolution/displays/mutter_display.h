@@ -1,7 +1,7 @@
 // The display layer on GNOME (mutter): org.gnome.Mutter.DisplayConfig on the session bus.
 #pragma once
 
-#include "resolution/rules/display_modes.h"
+#include "resolution/rules/output_model.h"
 
 #include <memory>
 #include <optional>
@@ -13,14 +13,13 @@ typedef struct _GDBusConnection GDBusConnection;
 
 namespace vorlane::resolution {
 
-// The main monitor is the first monitor of the primary logical monitor. Its
-// modes are those it lists. A change sends the whole layout back as it is,
-// with every monitor of the primary logical monitor at the new size; its
-// scale is kept where the new mode supports it, else the mode's preferred
-// scale is used. The logical monitors beside its right or bottom edge move
-// with that edge (mutter refuses a layout with a gap). Applied as temporary
-// (method 1): nothing is stored.
-class MutterDisplay final : public DisplayModes {
+// The outputs of the model are mutter's logical monitors, each with the modes
+// of its first monitor; the primary is the primary logical monitor. A change
+// sends the whole layout back as planned, with every monitor of the primary
+// logical monitor at the new size (mutter refuses a layout with a gap, so the
+// places the plan moved matter). Applied as temporary (method 1): nothing is
+// stored.
+class MutterDisplay final : public OutputLayer {
 public:
     // Nothing when the session bus cannot be reached without starting one,
     // when the owner of org.gnome.Mutter.DisplayConfig there is not the
@@ -34,12 +33,8 @@ public:
     MutterDisplay(const MutterDisplay&) = delete;
     MutterDisplay& operator=(const MutterDisplay&) = delete;
 
-    std::optional<DisplayMode> mode(int index) override;
-    void change(const DisplayMode& wanted) override;
-    ChangeOutcome lastChange() const override { return lastChange_; }
-    bool canChangeSize() const override { return true; }
-    std::optional<ScreenSize> currentSize() override;
-    std::optional<int> fixedDepth() override;
+    std::optional<OutputModel> read() override;
+    ApplyResult apply(const OutputModel& planned) override;
 
     struct State; // the monitors and the layout as GetCurrentState last described them
 
@@ -50,8 +45,6 @@ private:
     GDBusConnection* bus_;
     std::string owner_; // the unique name checked at open()
     std::unique_ptr<State> state_;
-    std::vector<DisplayMode> modes_;
-    ChangeOutcome lastChange_ = ChangeOutcome::NotAsked;
 };
 
 } // namespace vorlane::resolution

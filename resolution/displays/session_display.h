@@ -2,7 +2,7 @@
 // RandR on the X server.
 #pragma once
 
-#include "resolution/rules/display_modes.h"
+#include "resolution/rules/display_layer.h"
 #include "resolution/rules/run_outcome.h"
 
 #include <functional>
@@ -12,7 +12,7 @@
 namespace vorlane::resolution {
 
 struct SessionDisplay {
-    std::unique_ptr<DisplayModes> display;
+    std::unique_ptr<DisplayLayer> display;
     // Why there is none: no display reachable, or a compositor that offers
     // no interface to change sizes. Nothing has been touched then.
     std::optional<RunOutcome> refusal;

@@ -3,11 +3,10 @@
 
 #include "resolution/displays/protocols/wlr-output-management-unstable-v1-client.h"
 #include "resolution/displays/protocols/xdg-output-unstable-v1-client.h"
-#include "resolution/rules/mode_choice.h"
-#include "resolution/rules/output_layout.h"
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <wayland-client.h>
 
 namespace vorlane::resolution {
@@ -18,7 +17,7 @@ struct Head;
 struct Mode {
     zwlr_output_mode_v1* proxy = nullptr;
     Head* head = nullptr;
-    ListedMode listed;
+    OutputMode listed;
 };
 
 struct Head {
@@ -35,7 +34,7 @@ struct Head {
 };
 
 // One wl_output, matched to its head by name (wl_output 4, else xdg-output).
-struct Output {
+struct WlOutput {
     wl_output* proxy = nullptr;
     std::uint32_t version = 0;
     zxdg_output_v1* xdg = nullptr;
@@ -48,8 +47,6 @@ struct Output {
     int logicalWidth = 0; // 0 while xdg-output has not said
     int logicalHeight = 0;
 };
-
-void ignore() {}
 
 // zwlr_output_mode_v1
 void modeSize(void* data, zwlr_output_mode_v1*, std::int32_t width, std::int32_t height) {
@@ -84,12 +81,8 @@ constexpr zwlr_output_mode_v1_listener modeListener = {modeSize, modeRefresh, mo
 void headName(void* data, zwlr_output_head_v1*, const char* name) {
     static_cast<Head*>(data)->name = name;
 }
-void headText(void*, zwlr_output_head_v1*, const char*) {
-    ignore();
-}
-void headPhysicalSize(void*, zwlr_output_head_v1*, std::int32_t, std::int32_t) {
-    ignore();
-}
+void headText(void*, zwlr_output_head_v1*, const char*) {}
+void headPhysicalSize(void*, zwlr_output_head_v1*, std::int32_t, std::int32_t) {}
 void headMode(void* data, zwlr_output_head_v1*, zwlr_output_mode_v1* proxy) {
     auto* head = static_cast<Head*>(data);
     auto mode = std::make_unique<Mode>();
@@ -133,54 +126,44 @@ constexpr zwlr_output_head_v1_listener headListener = {
 // wlroots puts every output at 0, 0 here: the place comes from xdg-output.
 void outputGeometry(void* data, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                     std::int32_t, const char*, const char*, std::int32_t transform) {
-    static_cast<Output*>(data)->transform = transform;
+    static_cast<WlOutput*>(data)->transform = transform;
 }
 void outputMode(void* data, wl_output*, std::uint32_t flags, std::int32_t width,
                 std::int32_t height, std::int32_t refresh) {
     if (!(flags & WL_OUTPUT_MODE_CURRENT))
         return;
-    auto* output = static_cast<Output*>(data);
+    auto* output = static_cast<WlOutput*>(data);
     output->size = ScreenSize{width, height};
     output->refreshMilliHz = refresh;
 }
-void outputDone(void*, wl_output*) {
-    ignore();
-}
-void outputScale(void*, wl_output*, std::int32_t) {
-    ignore();
-}
+void outputDone(void*, wl_output*) {}
+void outputScale(void*, wl_output*, std::int32_t) {}
 void outputName(void* data, wl_output*, const char* name) {
-    static_cast<Output*>(data)->name = name;
+    static_cast<WlOutput*>(data)->name = name;
 }
-void outputDescription(void*, wl_output*, const char*) {
-    ignore();
-}
+void outputDescription(void*, wl_output*, const char*) {}
 constexpr wl_output_listener outputListener = {outputGeometry, outputMode, outputDone,
                                                outputScale,    outputName, outputDescription};
 
 // zxdg_output_v1: the output's place in the layout, and its name where
 // wl_output has none yet
 void xdgPosition(void* data, zxdg_output_v1*, std::int32_t x, std::int32_t y) {
-    auto* output = static_cast<Output*>(data);
+    auto* output = static_cast<WlOutput*>(data);
     output->x = x;
     output->y = y;
 }
 void xdgSize(void* data, zxdg_output_v1*, std::int32_t width, std::int32_t height) {
-    auto* output = static_cast<Output*>(data);
+    auto* output = static_cast<WlOutput*>(data);
     output->logicalWidth = width;
     output->logicalHeight = height;
 }
-void xdgDone(void*, zxdg_output_v1*) {
-    ignore();
-}
+void xdgDone(void*, zxdg_output_v1*) {}
 void xdgName(void* data, zxdg_output_v1*, const char* name) {
-    auto* output = static_cast<Output*>(data);
+    auto* output = static_cast<WlOutput*>(data);
     if (output->name.empty())
         output->name = name;
 }
-void xdgDescription(void*, zxdg_output_v1*, const char*) {
-    ignore();
-}
+void xdgDescription(void*, zxdg_output_v1*, const char*) {}
 constexpr zxdg_output_v1_listener xdgOutputListener = {xdgPosition, xdgSize, xdgDone, xdgName,
                                                        xdgDescription};
 
@@ -192,9 +175,14 @@ struct WlrOutputDisplay::State {
     std::uint32_t serial = 0;
     bool described = false; // a first `done` came
     std::vector<std::unique_ptr<Head>> heads;
-    std::vector<std::unique_ptr<Output>> outputs;
+    std::vector<std::unique_ptr<WlOutput>> outputs;
+    // What the last read() gave, and the heads and modes behind it, until
+    // the next apply() lets the compositor change them.
+    OutputModel readModel;
+    std::vector<Head*> readHeads;
+    std::vector<std::vector<Mode*>> readModes;
 
-    const Output* outputOf(const Head& head) const {
+    const WlOutput* outputOf(const Head& head) const {
         for (const auto& output : outputs) {
             if (!head.name.empty() && output->name == head.name)
                 return output.get();
@@ -207,64 +195,40 @@ struct WlrOutputDisplay::State {
     bool lit(const Head& head) const {
         if (head.enabled)
             return true;
-        const Output* output = outputOf(head);
+        const WlOutput* output = outputOf(head);
         return output && output->size;
     }
 
     // Where a lit head is in the layout: as it says, or as its xdg-output
     // says when it describes itself as dark.
-    std::pair<int, int> place(const Head& head) const {
+    struct Place {
+        int x = 0;
+        int y = 0;
+    };
+    Place placeOf(const Head& head) const {
         if (head.enabled)
-            return {head.y, head.x};
-        const Output* output = outputOf(head);
-        return output ? std::pair{output->y, output->x} : std::pair{0, 0};
-    }
-
-    // A lit head's place and size in the layout, in logical pixels: its size
-    // as xdg-output gives it, else its mode turned and over its scale as
-    // wlroots does it. Nothing when neither says.
-    std::optional<OutputRect> rect(const Head& head) const {
-        const Output* output = outputOf(head);
-        if (!head.enabled && !output)
-            return std::nullopt;
-        const auto [y, x] = place(head);
-        if (output && output->logicalWidth > 0 && output->logicalHeight > 0)
-            return OutputRect{x, y, output->logicalWidth, output->logicalHeight};
-        if (!head.enabled || !head.current || head.current->listed.width <= 0)
-            return std::nullopt;
-        const LogicalSize size =
-            logicalSize(head, head.current->listed.width, head.current->listed.height);
-        return OutputRect{x, y, size.width, size.height};
-    }
-
-    // What a lit head at that mode would take in the layout, turned and
-    // scaled as it is now. A head described as dark gives neither rotation
-    // nor scale: its wl_output gives the rotation, and the scale is its
-    // mode's side over the side xdg-output gives (exact for whole scales).
-    LogicalSize logicalSize(const Head& head, int modeWidth, int modeHeight) const {
-        if (head.enabled)
-            return logicalSizeOf(modeWidth, modeHeight, head.transform % 2 == 1,
-                                 wl_fixed_to_double(head.scale), LogicalRounding::down);
-        const Output* output = outputOf(head);
-        if (!output)
-            return logicalSizeOf(modeWidth, modeHeight, false, 1, LogicalRounding::down);
-        const bool quarterTurn = output->transform % 2 == 1;
-        double scale = 1;
-        if (output->size && output->logicalWidth > 0)
-            scale = static_cast<double>(quarterTurn ? output->size->height : output->size->width) /
-                    output->logicalWidth;
-        return logicalSizeOf(modeWidth, modeHeight, quarterTurn, scale, LogicalRounding::down);
+            return {head.x, head.y};
+        const WlOutput* output = outputOf(head);
+        return output ? Place{output->x, output->y} : Place{};
     }
 
     // The lit head at the top left of the layout (the topmost, then the
-    // leftmost), else the first head.
-    Head* mainHead() const {
-        Head* chosen = nullptr;
-        for (const auto& head : heads) {
-            if (lit(*head) && (!chosen || place(*head) < place(*chosen)))
-                chosen = head.get();
+    // leftmost), else the first head: wlroots has no primary output.
+    std::optional<std::size_t> mainHead() const {
+        std::optional<std::size_t> chosen;
+        for (std::size_t i = 0; i < heads.size(); ++i) {
+            if (!lit(*heads[i]))
+                continue;
+            const Place place = placeOf(*heads[i]);
+            if (!chosen)
+                chosen = i;
+            const Place best = placeOf(*heads[*chosen]);
+            if (std::tie(place.y, place.x) < std::tie(best.y, best.x))
+                chosen = i;
         }
-        return chosen ? chosen : heads.empty() ? nullptr : heads.front().get();
+        if (!chosen && !heads.empty())
+            chosen = 0;
+        return chosen;
     }
 };
 
@@ -285,9 +249,7 @@ void managerDone(void* data, zwlr_output_manager_v1*, std::uint32_t serial) {
     stateOf(data)->serial = serial;
     stateOf(data)->described = true;
 }
-void managerFinished(void*, zwlr_output_manager_v1*) {
-    ignore();
-}
+void managerFinished(void*, zwlr_output_manager_v1*) {}
 constexpr zwlr_output_manager_v1_listener managerListener = {managerHead, managerDone,
                                                              managerFinished};
 
@@ -331,7 +293,7 @@ WlrOutputDisplay::WlrOutputDisplay(std::unique_ptr<WaylandConnection> connection
 
     const std::uint32_t outputVersion = connection_->boundVersion(wl_output_interface, 4);
     for (void* bound : connection_->bindAll(wl_output_interface, 4)) {
-        auto output = std::make_unique<Output>();
+        auto output = std::make_unique<WlOutput>();
         output->proxy = static_cast<wl_output*>(bound);
         output->version = outputVersion;
         wl_output_add_listener(output->proxy, &outputListener, output.get());
@@ -379,166 +341,123 @@ bool WlrOutputDisplay::refresh() {
 
 namespace {
 
-// The modes of a head that have a size, in the order it lists them.
-std::vector<Mode*> sizedModes(const Head& head) {
-    std::vector<Mode*> modes;
-    for (const auto& mode : head.modes) {
-        if (sized(*mode))
-            modes.push_back(mode.get());
-    }
-    return modes;
+bool isSized(const Mode& mode) {
+    return sized(mode);
 }
 
 } // namespace
 
-std::optional<DisplayMode> WlrOutputDisplay::mode(int index) {
-    if (index == 0) {
-        // Read afresh: a new catalogue sees the modes offered now.
-        modes_.clear();
-        if (!refresh())
-            return std::nullopt;
-        if (const Head* head = state_->mainHead()) {
-            const auto listed = sizedModes(*head);
-            for (const Mode* mode : listed)
-                modes_.push_back({mode->listed.width, mode->listed.height, compositorDepth});
-            if (listed.empty()) {
-                for (const ScreenSize& size : anySizeCatalogue(currentSize()))
-                    modes_.push_back({size.width, size.height, compositorDepth});
-            }
-        }
-    }
-    return modeAt(modes_, index);
-}
-
-// The mode in effect as the head's wl_output shows it: the head's own
-// description may lag behind, or know no mode for a custom size.
-std::optional<ScreenSize> WlrOutputDisplay::currentSize() {
-    const Head* head = state_->mainHead();
-    if (!head || !state_->lit(*head))
+std::optional<OutputModel> WlrOutputDisplay::read() {
+    state_->readHeads.clear();
+    state_->readModes.clear();
+    if (!refresh())
         return std::nullopt;
-    if (const Output* output = state_->outputOf(*head); output && output->size)
-        return output->size;
-    if (head->current && sized(*head->current))
-        return ScreenSize{head->current->listed.width, head->current->listed.height};
-    return std::nullopt;
-}
-
-std::optional<int> WlrOutputDisplay::fixedDepth() {
-    return compositorDepth;
-}
-
-void WlrOutputDisplay::change(const DisplayMode& wanted) {
-    lastChange_ = ChangeOutcome::Refused;
-    if (wanted.bits != compositorDepth || wanted.width <= 0 || wanted.height <= 0)
-        return;
-    // A configuration is cancelled when the heads changed meanwhile: try again
-    // with what the compositor says now.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!refresh())
-            return;
-        switch (applyOnce(wanted)) {
-        case Applied::Succeeded:
-            lastChange_ = ChangeOutcome::Accepted;
-            return;
-        case Applied::Failed:
-            return;
-        case Applied::Cancelled:
-            break;
+    OutputModel model;
+    model.rounding = LogicalRounding::down;
+    for (const auto& head : state_->heads) {
+        const WlOutput* shown = state_->outputOf(*head);
+        Output output;
+        output.name = head->name;
+        output.lit = state_->lit(*head);
+        if (output.lit) {
+            const auto place = state_->placeOf(*head);
+            output.x = place.x;
+            output.y = place.y;
+            if (shown && shown->logicalWidth > 0 && shown->logicalHeight > 0)
+                output.layoutSize = LogicalSize{shown->logicalWidth, shown->logicalHeight};
         }
+        // A head described as dark gives neither rotation nor scale: its
+        // wl_output gives the rotation, and the scale is its mode's side over
+        // the side xdg-output gives (exact for whole scales).
+        if (head->enabled) {
+            output.transform = head->transform;
+            output.scale = wl_fixed_to_double(head->scale);
+        } else if (shown) {
+            output.transform = shown->transform;
+            if (shown->size && shown->logicalWidth > 0)
+                output.scale = static_cast<double>(output.transform % 2 ? shown->size->height
+                                                                        : shown->size->width) /
+                               shown->logicalWidth;
+        }
+        std::vector<Mode*> modes;
+        for (const auto& mode : head->modes) {
+            if (!isSized(*mode))
+                continue;
+            if (head->current == mode.get())
+                output.mode = output.modes.size();
+            output.modes.push_back(mode->listed);
+            modes.push_back(mode.get());
+        }
+        output.takesAnySize = modes.empty();
+        // The mode in effect as the head's wl_output shows it: the head's own
+        // description may lag behind, or know no mode for a custom size.
+        if (shown && shown->size) {
+            output.currentSize = shown->size;
+            output.currentRefreshMilliHz = shown->refreshMilliHz;
+        } else if (head->current && isSized(*head->current)) {
+            output.currentSize =
+                ScreenSize{head->current->listed.width, head->current->listed.height};
+            output.currentRefreshMilliHz = head->current->listed.refreshMilliHz;
+        }
+        model.outputs.push_back(std::move(output));
+        state_->readHeads.push_back(head.get());
+        state_->readModes.push_back(std::move(modes));
     }
+    model.primary = state_->mainHead();
+    state_->readModel = model;
+    return model;
 }
 
-WlrOutputDisplay::Applied WlrOutputDisplay::applyOnce(const DisplayMode& wanted) {
-    Head* target = state_->mainHead();
-    if (!target)
-        return Applied::Failed;
-    Mode* chosen = nullptr;
-    if (const auto modes = sizedModes(*target); !modes.empty()) {
-        std::vector<ListedMode> listed;
-        for (const Mode* mode : modes)
-            listed.push_back(mode->listed);
-        int currentRefresh = target->current ? target->current->listed.refreshMilliHz : 0;
-        if (const Output* output = state_->outputOf(*target); output && output->size)
-            currentRefresh = output->refreshMilliHz;
-        const auto index = chooseMode(listed, wanted.width, wanted.height, currentRefresh);
-        if (!index)
-            return Applied::Failed;
-        chosen = modes[*index];
-    }
+ApplyResult WlrOutputDisplay::apply(const OutputModel& planned) {
+    if (!planned.primary || planned.outputs.size() != state_->readHeads.size() ||
+        state_->readModel.outputs.size() != state_->readHeads.size())
+        return ApplyResult::Refused;
+    const std::size_t target = *planned.primary;
 
-    std::optional<Applied> result;
+    std::optional<ApplyResult> result;
     zwlr_output_configuration_v1* configuration =
         zwlr_output_manager_v1_create_configuration(state_->manager, state_->serial);
     static constexpr zwlr_output_configuration_v1_listener configurationListener = {
         [](void* data, zwlr_output_configuration_v1*) {
-            *static_cast<std::optional<Applied>*>(data) = Applied::Succeeded;
+            *static_cast<std::optional<ApplyResult>*>(data) = ApplyResult::Applied;
         },
         [](void* data, zwlr_output_configuration_v1*) {
-            *static_cast<std::optional<Applied>*>(data) = Applied::Failed;
+            *static_cast<std::optional<ApplyResult>*>(data) = ApplyResult::Refused;
         },
         [](void* data, zwlr_output_configuration_v1*) {
-            *static_cast<std::optional<Applied>*>(data) = Applied::Cancelled;
+            *static_cast<std::optional<ApplyResult>*>(data) = ApplyResult::Stale;
         }};
     zwlr_output_configuration_v1_add_listener(configuration, &configurationListener, &result);
-
-    // The lit heads beside our right or bottom edge move with it, as on X11:
-    // wlroots keeps every output where it is told, gap or not.
-    struct Moved {
-        const Head* head;
-        int x; // its new place
-        int y;
-    };
-    std::vector<Moved> moves;
-    if (const auto before = state_->rect(*target)) {
-        const LogicalSize after =
-            chosen ? state_->logicalSize(*target, chosen->listed.width, chosen->listed.height)
-                   : state_->logicalSize(*target, wanted.width, wanted.height);
-        std::vector<const Head*> heads;
-        std::vector<OutputRect> others;
-        for (const auto& head : state_->heads) {
-            if (head.get() == target || !state_->lit(*head))
-                continue;
-            if (const auto rect = state_->rect(*head)) {
-                heads.push_back(head.get());
-                others.push_back(*rect);
-            }
-        }
-        const auto followed = followPrimaryEdges(*before, after.width, after.height, others);
-        for (std::size_t i = 0; i < followed.size(); ++i) {
-            if (followed[i] != others[i])
-                moves.push_back({heads[i], followed[i].x, followed[i].y});
-        }
-    }
-    const auto moveOf = [&](const Head& head) -> const Moved* {
-        const auto m = std::find_if(moves.begin(), moves.end(),
-                                    [&](const Moved& move) { return move.head == &head; });
-        return m == moves.end() ? nullptr : &*m;
-    };
 
     // Every head is part of the configuration: ours with the new size, the
     // others lit or dark as they are. Place, rotation and scale are sent as
     // the head describes them when it describes itself as lit; otherwise they
     // are left to the compositor, which keeps what is in effect, except for a
-    // place that follows our edge.
+    // place the plan moved (wlroots keeps every output where it is told, gap
+    // or not).
     std::vector<zwlr_output_configuration_head_v1*> configured;
-    for (const auto& head : state_->heads) {
-        if (head.get() != target && !state_->lit(*head)) {
+    for (std::size_t i = 0; i < state_->readHeads.size(); ++i) {
+        Head* head = state_->readHeads[i];
+        const Output& wanted = planned.outputs[i];
+        const Output& was = state_->readModel.outputs[i];
+        if (!wanted.lit) {
             zwlr_output_configuration_v1_disable_head(configuration, head->proxy);
             continue;
         }
         auto* settings = zwlr_output_configuration_v1_enable_head(configuration, head->proxy);
         configured.push_back(settings);
-        if (head.get() == target) {
-            if (chosen)
-                zwlr_output_configuration_head_v1_set_mode(settings, chosen->proxy);
-            else
-                zwlr_output_configuration_head_v1_set_custom_mode(settings, wanted.width,
-                                                                  wanted.height, 0);
-        } else if (head->current && sized(*head->current)) {
+        if (i == target) {
+            if (wanted.mode && *wanted.mode < state_->readModes[i].size())
+                zwlr_output_configuration_head_v1_set_mode(
+                    settings, state_->readModes[i][*wanted.mode]->proxy);
+            else if (wanted.currentSize)
+                zwlr_output_configuration_head_v1_set_custom_mode(
+                    settings, wanted.currentSize->width, wanted.currentSize->height, 0);
+        } else if (head->current && isSized(*head->current)) {
             zwlr_output_configuration_head_v1_set_mode(settings, head->current->proxy);
         }
-        if (const Moved* move = moveOf(*head))
-            zwlr_output_configuration_head_v1_set_position(settings, move->x, move->y);
+        if (wanted.x != was.x || wanted.y != was.y)
+            zwlr_output_configuration_head_v1_set_position(settings, wanted.x, wanted.y);
         else if (head->enabled)
             zwlr_output_configuration_head_v1_set_position(settings, head->x, head->y);
         if (head->enabled) {
@@ -547,11 +466,13 @@ WlrOutputDisplay::Applied WlrOutputDisplay::applyOnce(const DisplayMode& wanted)
         }
     }
     zwlr_output_configuration_v1_apply(configuration);
+    state_->readHeads.clear(); // the compositor may now finish heads
+    state_->readModes.clear();
     const bool answered = connection_->dispatchUntil([&] { return result.has_value(); });
     for (auto* settings : configured)
         zwlr_output_configuration_head_v1_destroy(settings);
     zwlr_output_configuration_v1_destroy(configuration);
-    return answered ? *result : Applied::Failed;
+    return answered ? *result : ApplyResult::Refused;
 }
 
 } // namespace vorlane::resolution

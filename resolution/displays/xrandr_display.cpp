@@ -1,7 +1,7 @@
 // RandR calls behind the display layer, with the X library's objects in small owners.
 #include "resolution/displays/xrandr_display.h"
 
-#include "resolution/rules/output_layout.h"
+#include "resolution/rules/output_planner.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
@@ -163,30 +163,6 @@ std::optional<CrtcConfig> chooseCrtc(Display* display, XRRScreenResources& resou
     return std::nullopt;
 }
 
-// Among the output's modes of that size (before rotation): the one at the
-// rate in effect when it is offered, else the one at the highest rate.
-const XRRModeInfo* chooseModeByRate(const XRRScreenResources& resources,
-                                    const XRROutputInfo& output, const CrtcConfig& crtc,
-                                    int modeWidth, int modeHeight) {
-    const XRRModeInfo* current = crtc.mode != None ? findMode(resources, crtc.mode) : nullptr;
-    const double currentRate = current ? refreshRate(*current) : 0;
-    const XRRModeInfo* chosen = nullptr;
-    bool chosenAtCurrentRate = false;
-    for (int i = 0; i < output.nmode; ++i) {
-        const XRRModeInfo* info = findMode(resources, output.modes[i]);
-        if (!info || static_cast<int>(info->width) != modeWidth ||
-            static_cast<int>(info->height) != modeHeight)
-            continue;
-        const bool atCurrentRate = current && std::abs(refreshRate(*info) - currentRate) < 0.5;
-        if (!chosen || (atCurrentRate && !chosenAtCurrentRate) ||
-            (atCurrentRate == chosenAtCurrentRate && refreshRate(*info) > refreshRate(*chosen))) {
-            chosen = info;
-            chosenAtCurrentRate = atCurrentRate;
-        }
-    }
-    return chosen;
-}
-
 // Every lit CRTC but the one named.
 std::vector<CrtcConfig> otherLitCrtcs(Display* display, XRRScreenResources& resources,
                                       RRCrtc except) {
@@ -262,40 +238,6 @@ private:
     int oldHeightMm_ = 0;
 };
 
-// The other lit CRTCs that move when the primary goes from `before` to
-// `after`, at their new places: those beside its right or bottom edge.
-std::vector<CrtcConfig> followersOf(const CrtcConfig& before, const CrtcConfig& after,
-                                    const std::vector<CrtcConfig>& others) {
-    if (before.mode == None)
-        return {}; // an output being lit has no neighbours yet
-    std::vector<OutputRect> rects;
-    for (const CrtcConfig& other : others)
-        rects.push_back(other.rect());
-    rects = followPrimaryEdges(before.rect(), after.width, after.height, std::move(rects));
-    std::vector<CrtcConfig> moved;
-    for (std::size_t i = 0; i < others.size(); ++i) {
-        if (rects[i] == others[i].rect())
-            continue;
-        moved.push_back(others[i]);
-        moved.back().x = rects[i].x;
-        moved.back().y = rects[i].y;
-    }
-    return moved;
-}
-
-// The screen that holds the primary as `after` and every other lit CRTC,
-// each follower at its new place.
-ScreenExtent neededExtent(const CrtcConfig& after, const std::vector<CrtcConfig>& others,
-                          const std::vector<CrtcConfig>& moved) {
-    std::vector<OutputRect> rects{after.rect()};
-    for (const CrtcConfig& other : others) {
-        const auto follower = std::find_if(moved.begin(), moved.end(),
-                                           [&](const CrtcConfig& m) { return m.id == other.id; });
-        rects.push_back(follower != moved.end() ? follower->rect() : other.rect());
-    }
-    return extentOf(rects);
-}
-
 // Sets the primary's CRTC, then each follower's; when one is refused, puts
 // back those already set (the primary too) and says no.
 bool applyLayout(Display* display, XRRScreenResources& resources, const CrtcConfig& before,
@@ -326,7 +268,39 @@ bool fitsScreenSizeRange(Display* display, Window root, ScreenExtent size) {
            size.height <= maxHeight;
 }
 
+// RandR's rotation and reflection as wl_output numbers transforms: the
+// rotation by quarters, 4-7 when flipped. Only whether it turns a quarter
+// matters to the plan; the CRTC keeps its own value.
+int transformOf(Rotation rotation) {
+    int quarters = 0;
+    if (rotation & RR_Rotate_90)
+        quarters = 1;
+    else if (rotation & RR_Rotate_180)
+        quarters = 2;
+    else if (rotation & RR_Rotate_270)
+        quarters = 3;
+    return quarters + ((rotation & (RR_Reflect_X | RR_Reflect_Y)) ? 4 : 0);
+}
+
+Output outputOf(const CrtcConfig& crtc) {
+    Output output;
+    output.lit = true;
+    output.x = crtc.x;
+    output.y = crtc.y;
+    output.layoutSize = LogicalSize{crtc.width, crtc.height};
+    output.transform = transformOf(crtc.rotation);
+    return output;
+}
+
 } // namespace
+
+struct XRandrDisplay::Snapshot {
+    Resources resources;
+    PrimaryOutput primary;
+    std::vector<RRMode> modeIds;      // of the primary's modes, in the model's order
+    std::optional<CrtcConfig> before; // the primary's CRTC, or a free one to light it
+    std::vector<CrtcConfig> others;   // the other lit CRTCs, in the model's order after it
+};
 
 std::unique_ptr<XRandrDisplay> XRandrDisplay::open() {
     Display* display = XOpenDisplay(nullptr);
@@ -343,122 +317,139 @@ XRandrDisplay::XRandrDisplay(Display* display) : display_(display) {
                 (major > 1 || (major == 1 && minor >= 2));
     int opcode = 0;
     isXWayland_ = XQueryExtension(display_, "XWAYLAND", &opcode, &eventBase, &errorBase);
-    if (!isXWayland_ && hasCrtcs_) {
-        // Older XWayland servers lack the extension but name their outputs so.
-        Resources resources(XRRGetScreenResourcesCurrent(display_, rootOf(display_)));
-        const auto output = resources ? primaryOutput(display_, *resources) : PrimaryOutput{};
-        isXWayland_ = output.info && std::string_view(output.info->name).starts_with("XWAYLAND");
-    }
 }
 
 XRandrDisplay::~XRandrDisplay() {
+    snapshot_.reset(); // its X objects go before the connection
     XCloseDisplay(display_);
 }
 
-std::optional<DisplayMode> XRandrDisplay::mode(int index) {
-    if (index == 0) {
-        // Read afresh: a new catalogue sees the modes offered now.
-        modes_.clear();
-        if (!hasCrtcs_)
-            return std::nullopt;
-        Resources resources(XRRGetScreenResourcesCurrent(display_, rootOf(display_)));
-        if (!resources)
-            return std::nullopt;
-        const PrimaryOutput output = primaryOutput(display_, *resources);
-        const int depth = DefaultDepth(display_, DefaultScreen(display_));
-        // Sizes as the screen shows them: a rotated output swaps each mode's sides.
-        CrtcInfo crtc(output.info && output.info->crtc != None
-                          ? XRRGetCrtcInfo(display_, resources.get(), output.info->crtc)
-                          : nullptr);
-        const bool swaps = crtc && crtc->mode != None && swapsAxes(crtc->rotation);
-        for (int i = 0; output.info && i < output.info->nmode; ++i) {
-            if (const XRRModeInfo* info = findMode(*resources, output.info->modes[i])) {
-                const int width = static_cast<int>(info->width);
-                const int height = static_cast<int>(info->height);
-                modes_.push_back({swaps ? height : width, swaps ? width : height, depth});
-            }
+std::optional<OutputModel> XRandrDisplay::read() {
+    snapshot_.reset();
+    const int screen = DefaultScreen(display_);
+    OutputModel model;
+    model.sizesTurned = true;
+    model.layoutScaled = false;
+    model.depth = DefaultDepth(display_, screen);
+    model.canChangeSize = !isXWayland_;
+    if (!hasCrtcs_) {
+        // Before RandR 1.2: the screen's size, and no mode to change to.
+        Output screenOutput;
+        screenOutput.lit = true;
+        screenOutput.currentSize =
+            ScreenSize{DisplayWidth(display_, screen), DisplayHeight(display_, screen)};
+        model.outputs.push_back(screenOutput);
+        model.primary = 0;
+        return model;
+    }
+    auto snapshot = std::make_unique<Snapshot>();
+    snapshot->resources.reset(XRRGetScreenResourcesCurrent(display_, rootOf(display_)));
+    if (!snapshot->resources)
+        return std::nullopt;
+    XRRScreenResources& resources = *snapshot->resources;
+    snapshot->primary = primaryOutput(display_, resources);
+    const XRROutputInfo* info = snapshot->primary.info.get();
+    if (!info) {
+        snapshot_ = std::move(snapshot);
+        return model; // no output connected
+    }
+    // Older XWayland servers lack the extension but name their outputs so.
+    if (std::string_view(info->name).starts_with("XWAYLAND"))
+        model.canChangeSize = false;
+
+    snapshot->before = chooseCrtc(display_, resources, snapshot->primary);
+    const CrtcConfig* crtc = snapshot->before ? &*snapshot->before : nullptr;
+    Output primary;
+    primary.name = info->name;
+    for (int i = 0; i < info->nmode; ++i) {
+        const XRRModeInfo* mode = findMode(resources, info->modes[i]);
+        if (!mode)
+            continue;
+        const int refresh = static_cast<int>(std::lround(refreshRate(*mode) * 1000));
+        if (crtc && crtc->mode == mode->id) {
+            primary.mode = primary.modes.size();
+            primary.currentSize =
+                ScreenSize{static_cast<int>(mode->width), static_cast<int>(mode->height)};
+            primary.currentRefreshMilliHz = refresh;
+        }
+        primary.modes.push_back(
+            {static_cast<int>(mode->width), static_cast<int>(mode->height), refresh, false, {}, 0});
+        snapshot->modeIds.push_back(mode->id);
+    }
+    if (crtc && crtc->mode != None) {
+        primary.lit = true;
+        primary.x = crtc->x;
+        primary.y = crtc->y;
+        primary.layoutSize = LogicalSize{crtc->width, crtc->height};
+        primary.transform = transformOf(crtc->rotation);
+        if (!primary.currentSize) {
+            // A mode the output does not list (another output's, say).
+            const XRRModeInfo* mode = findMode(resources, crtc->mode);
+            const bool swaps = swapsAxes(crtc->rotation);
+            primary.currentSize =
+                mode ? ScreenSize{static_cast<int>(mode->width), static_cast<int>(mode->height)}
+                     : ScreenSize{swaps ? crtc->height : crtc->width,
+                                  swaps ? crtc->width : crtc->height};
         }
     }
-    return modeAt(modes_, index);
+    model.outputs.push_back(std::move(primary));
+    model.primary = 0;
+
+    snapshot->others = otherLitCrtcs(display_, resources, crtc ? crtc->id : None);
+    for (const CrtcConfig& other : snapshot->others)
+        model.outputs.push_back(outputOf(other));
+    snapshot_ = std::move(snapshot);
+    return model;
 }
 
-std::optional<ScreenSize> XRandrDisplay::currentSize() {
-    const int screen = DefaultScreen(display_);
-    if (!hasCrtcs_)
-        return ScreenSize{DisplayWidth(display_, screen), DisplayHeight(display_, screen)};
-    Resources resources(XRRGetScreenResourcesCurrent(display_, rootOf(display_)));
-    if (!resources)
-        return std::nullopt;
-    const PrimaryOutput output = primaryOutput(display_, *resources);
-    if (!output.info || output.info->crtc == None)
-        return std::nullopt;
-    CrtcInfo crtc(XRRGetCrtcInfo(display_, resources.get(), output.info->crtc));
-    if (!crtc || crtc->mode == None)
-        return std::nullopt;
-    return ScreenSize{static_cast<int>(crtc->width), static_cast<int>(crtc->height)};
-}
-
-std::optional<int> XRandrDisplay::fixedDepth() {
-    return DefaultDepth(display_, DefaultScreen(display_));
-}
-
-void XRandrDisplay::change(const DisplayMode& wanted) {
-    if (isXWayland_) {
-        lastChange_ = ChangeOutcome::NeedsX11Session;
-        return;
-    }
-    lastChange_ = changeCrtc(wanted) ? ChangeOutcome::Accepted : ChangeOutcome::Refused;
-}
-
-bool XRandrDisplay::changeCrtc(const DisplayMode& wanted) {
-    if (!hasCrtcs_ || wanted.bits != DefaultDepth(display_, DefaultScreen(display_)) ||
-        wanted.width <= 0 || wanted.height <= 0)
-        return false;
+ApplyResult XRandrDisplay::apply(const OutputModel& planned) {
+    const Output* primary = planned.primaryOutput();
+    if (!snapshot_ || !snapshot_->before || !primary || !primary->mode ||
+        *primary->mode >= snapshot_->modeIds.size() ||
+        planned.outputs.size() != snapshot_->others.size() + 1)
+        return ApplyResult::Refused;
+    XRRScreenResources& resources = *snapshot_->resources;
+    const CrtcConfig& before = *snapshot_->before;
     const Window root = rootOf(display_);
+    // Holds the server so that no other client changes the screen between our
+    // calls; a change made since the read makes RandR refuse ours.
     ServerGrab grab(display_);
-    Resources resources(XRRGetScreenResourcesCurrent(display_, root));
-    if (!resources)
-        return false;
-    const PrimaryOutput output = primaryOutput(display_, *resources);
-    if (!output.info)
-        return false;
-    const auto before = chooseCrtc(display_, *resources, output);
-    if (!before)
-        return false;
 
-    // The wanted size is the one seen on the screen: a rotated output shows
-    // its mode's width as its height.
-    const bool swaps = swapsAxes(before->rotation);
-    const XRRModeInfo* mode =
-        chooseModeByRate(*resources, *output.info, *before, swaps ? wanted.height : wanted.width,
-                         swaps ? wanted.width : wanted.height);
-    if (!mode)
-        return false;
-    CrtcConfig after = *before;
-    after.mode = mode->id;
-    after.width = wanted.width;
-    after.height = wanted.height;
+    CrtcConfig after = before;
+    after.mode = snapshot_->modeIds[*primary->mode];
+    const auto shown = rectOf(planned, *primary);
+    if (!shown)
+        return ApplyResult::Refused;
+    after.width = shown->width;
+    after.height = shown->height;
 
-    // Outputs beside the primary's right or bottom edge stay beside it.
-    const std::vector<CrtcConfig> others = otherLitCrtcs(display_, *resources, before->id);
-    const std::vector<CrtcConfig> moved = followersOf(*before, after, others);
-    const ScreenExtent needed = neededExtent(after, others, moved);
+    std::vector<CrtcConfig> moved;
+    for (std::size_t i = 0; i < snapshot_->others.size(); ++i) {
+        const Output& other = planned.outputs[i + 1];
+        const CrtcConfig& was = snapshot_->others[i];
+        if (other.x == was.x && other.y == was.y)
+            continue;
+        moved.push_back(was);
+        moved.back().x = other.x;
+        moved.back().y = other.y;
+    }
+    const ScreenExtent needed = planned.extent;
     if (!fitsScreenSizeRange(display_, root, needed))
-        return false;
+        return ApplyResult::Refused;
 
     // Grow first so that every step fits, shrink afterwards.
     ScreenSizer screen(display_, root);
     if (!screen.known())
-        return false;
+        return ApplyResult::Refused;
     if (!screen.set({std::max(screen.old().width, needed.width),
                      std::max(screen.old().height, needed.height)}))
-        return false;
-    if (!applyLayout(display_, *resources, *before, after, others, moved)) {
+        return ApplyResult::Refused;
+    if (!applyLayout(display_, resources, before, after, snapshot_->others, moved)) {
         screen.restore();
-        return false;
+        return ApplyResult::Refused;
     }
     screen.set(needed); // the mode is in effect either way
-    return true;
+    return ApplyResult::Applied;
 }
 
 } // namespace vorlane::resolution

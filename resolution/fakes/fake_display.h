@@ -1,14 +1,14 @@
 // A display layer for unit tests: a fixed list of modes, every change recorded.
 #pragma once
 
-#include "resolution/rules/display_modes.h"
+#include "resolution/rules/display_layer.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace vorlane::resolution::fakes {
 
-class FakeDisplay : public DisplayModes {
+class FakeDisplay : public DisplayLayer {
 public:
     std::vector<DisplayMode> modes;   // what the display lists, in order
     std::vector<DisplayMode> changes; // every change asked, in order

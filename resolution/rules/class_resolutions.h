@@ -2,7 +2,7 @@
 // offered.
 #pragma once
 
-#include "resolution/rules/display_modes.h"
+#include "resolution/rules/display_layer.h"
 
 #include <memory>
 #include <optional>
@@ -14,7 +14,7 @@ namespace vorlane::resolution {
 
 class Class_Resolution {
 public:
-    explicit Class_Resolution(DisplayModes& display) : display_(&display) {}
+    explicit Class_Resolution(DisplayLayer& display) : display_(&display) {}
 
     float Bits = 0;
     float Width = 0;
@@ -25,7 +25,7 @@ public:
     void Apply() const;
 
 private:
-    DisplayModes* display_;
+    DisplayLayer* display_;
 };
 
 // A lookup argument: a number, or a text read as a decimal number. A text that
@@ -49,7 +49,7 @@ using ResolutionList = std::vector<std::shared_ptr<Class_Resolution>>;
 
 class Class_Resolutions {
 public:
-    explicit Class_Resolutions(DisplayModes& display) : display_(&display) {}
+    explicit Class_Resolutions(DisplayLayer& display) : display_(&display) {}
 
     // The catalogue in the order the display lists its modes; built on first
     // use and never rebuilt, so later changes of the display are not seen.
@@ -68,7 +68,7 @@ public:
 private:
     void EnumResolutions();
 
-    DisplayModes* display_;
+    DisplayLayer* display_;
     std::optional<ResolutionList> m_Modes;
 };
 

@@ -6,7 +6,7 @@
 
 namespace vorlane::resolution {
 
-Form1::Form1(DisplayModes& display, SettingsFiles& files, std::filesystem::path programFolder)
+Form1::Form1(DisplayLayer& display, SettingsFiles& files, std::filesystem::path programFolder)
     : display_(&display), files_(&files), programFolder_(std::move(programFolder)) {}
 
 void Form1::List1_Click() {

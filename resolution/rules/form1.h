@@ -3,7 +3,7 @@
 #pragma once
 
 #include "resolution/rules/class_resolutions.h"
-#include "resolution/rules/display_modes.h"
+#include "resolution/rules/display_layer.h"
 #include "resolution/rules/form_controls.h"
 #include "resolution/rules/settings_files.h"
 
@@ -23,7 +23,7 @@ inline constexpr const char* wantedDepth = "16";
 
 class Form1 {
 public:
-    Form1(DisplayModes& display, SettingsFiles& files, std::filesystem::path programFolder);
+    Form1(DisplayLayer& display, SettingsFiles& files, std::filesystem::path programFolder);
 
     ListBox List1;
     TextBox Txt_Res;
@@ -66,10 +66,10 @@ public:
     void applyWantedSize(const std::string& wantedWidth, const std::string& wantedHeight);
 
     bool ended() const { return ended_; }
-    DisplayModes& display() { return *display_; }
+    DisplayLayer& display() { return *display_; }
 
 private:
-    DisplayModes* display_;
+    DisplayLayer* display_;
     SettingsFiles* files_;
     std::filesystem::path programFolder_;
     bool ended_ = false;

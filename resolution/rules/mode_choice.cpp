@@ -6,12 +6,12 @@
 
 namespace vorlane::resolution {
 
-std::optional<std::size_t> chooseMode(const std::vector<ListedMode>& modes, int width, int height,
+std::optional<std::size_t> chooseMode(const std::vector<OutputMode>& modes, int width, int height,
                                       int currentRefreshMilliHz) {
     std::optional<std::size_t> chosen;
     bool chosenAtCurrent = false;
     for (std::size_t i = 0; i < modes.size(); ++i) {
-        const ListedMode& mode = modes[i];
+        const OutputMode& mode = modes[i];
         if (mode.width != width || mode.height != height)
             continue;
         const bool atCurrent = currentRefreshMilliHz > 0 &&

@@ -64,13 +64,13 @@ RunOutcome compositorLostOutcome() {
 }
 
 RunOutcome noSizeInterfaceOutcome() {
-    return {ExitStatus::NeedsX11Session,
+    return {ExitStatus::NoSizeChanges,
             "Ce compositeur Wayland n'offre aucune interface pour changer la taille de "
             "l'écran : rien n'a été changé."};
 }
 
 RunOutcome noSizeChangesOutcome() {
-    return {ExitStatus::NeedsX11Session,
+    return {ExitStatus::NoSizeChanges,
             "Le serveur X de cette session Wayland refuse les changements de taille : "
             "il faut une session X11 ; l'écran n'a pas été changé."};
 }
@@ -100,7 +100,7 @@ RunOutcome outcomeOfRun(Form1& form, const std::string& wantedWidth,
     switch (form.display().lastChange()) {
     case ChangeOutcome::Accepted:
         return {ExitStatus::Applied, {}};
-    case ChangeOutcome::NeedsX11Session:
+    case ChangeOutcome::SizesFixed:
         return noSizeChangesOutcome();
     case ChangeOutcome::NotAsked:
     case ChangeOutcome::Refused:

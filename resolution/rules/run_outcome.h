@@ -15,7 +15,8 @@ enum class ExitStatus : int {
     SizeNotOffered = 3,      // the display offers no such size (at the depth used)
     SettingsNotWritable = 4, // the size to come back to could not be saved (or its file read)
     ChangeRefused = 5,       // the display refused the mode and stayed as it was
-    NeedsX11Session = 6,     // this compositor offers no interface to change sizes
+    NoSizeChanges = 6,       // the session takes no size: an XWayland server, or a compositor
+                             // without an interface to change sizes
     DisplayLost = 7,         // the X server went away during the run
     NoScreenSize = 8,        // the size in effect could not be read (no screen lit)
 };
@@ -32,7 +33,7 @@ RunOutcome noCompositorOutcome();
 RunOutcome compositorLostOutcome();
 RunOutcome noSizeInterfaceOutcome();
 
-// The display cannot change sizes at all (DisplayModes::canChangeSize()).
+// The display cannot change sizes at all (DisplayLayer::canChangeSize()).
 RunOutcome noSizeChangesOutcome();
 
 // The settings file at `path` is there but cannot be read as one (a link, not

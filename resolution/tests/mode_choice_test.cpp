@@ -6,9 +6,10 @@
 using namespace vorlane::resolution;
 
 TEST(ChooseMode, PrefersTheCurrentRateThenTheHighest) {
-    const std::vector<ListedMode> modes = {
-        {1920, 1080, 60000, true}, {1024, 768, 60004, false}, {1024, 768, 75029, false},
-        {1024, 768, 70069, false}, {800, 600, 60317, false},
+    const std::vector<OutputMode> modes = {
+        {1920, 1080, 60000, true, {}, 0}, {1024, 768, 60004, false, {}, 0},
+        {1024, 768, 75029, false, {}, 0}, {1024, 768, 70069, false, {}, 0},
+        {800, 600, 60317, false, {}, 0},
     };
     struct Case {
         int width, height, currentRefresh;

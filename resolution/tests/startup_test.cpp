@@ -138,7 +138,7 @@ TEST_F(StartUp, RefusedChangeGivesItsOwnStatus) {
         const char* messagePart;
     } cases[] = {
         {ChangeOutcome::Refused, ExitStatus::ChangeRefused, "a refusé la taille 800 x 600"},
-        {ChangeOutcome::NeedsX11Session, ExitStatus::NeedsX11Session, "il faut une session X11"},
+        {ChangeOutcome::SizesFixed, ExitStatus::NoSizeChanges, "il faut une session X11"},
     };
     for (const auto& c : cases) {
         display.refusal = c.refusal;
@@ -206,7 +206,7 @@ TEST_F(StartUp, DisplayThatCannotChangeSizesGetsNothingWritten) {
     for (const auto load : {lumoset::Form_Load, lumora::Form_Load}) {
         Form1 form(display, files, folder);
         const RunOutcome outcome = load(form);
-        EXPECT_EQ(outcome.status, ExitStatus::NeedsX11Session);
+        EXPECT_EQ(outcome.status, ExitStatus::NoSizeChanges);
         EXPECT_TRUE(outcome.message.ends_with("l'écran n'a pas été changé.")) << outcome.message;
         EXPECT_FALSE(fs::exists(folder / savedSizeFile));
     }

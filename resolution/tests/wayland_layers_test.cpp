@@ -1,7 +1,7 @@
 // The Wayland display layers in the test's own process, against real compositors.
 #include "resolution/displays/mutter_display.h"
 #include "resolution/displays/wlr_output_display.h"
-#include "resolution/rules/mode_choice.h"
+#include "resolution/rules/model_display_layer.h"
 #include "testing/mutter_session.h"
 #include "testing/scoped_environment.h"
 #include "testing/sway_session.h"
@@ -17,9 +17,10 @@ TEST(WlrOutputDisplay, ACompositorThatGoesAwayIsReportedAndNothingIsApplied) {
         GTEST_SKIP() << *why;
     SwaySession sway({.width = 1280, .height = 1024, .scale = 1, .extraConfig = {}});
     int lost = 0;
-    auto display =
+    auto layer =
         WlrOutputDisplay::open(WaylandConnection::open([&] { ++lost; }, sway.waylandSocket()));
-    ASSERT_TRUE(display);
+    ASSERT_TRUE(layer);
+    auto display = std::make_unique<ModelDisplayLayer>(std::move(layer));
     ASSERT_TRUE(display->mode(0));
     EXPECT_EQ(display->currentSize(), (ScreenSize{1280, 1024}));
 
@@ -50,8 +51,9 @@ TEST(MutterDisplay, OpensOnlyForTheCompositorThatOwnsTheBusName) {
     EXPECT_EQ(connection->peerPid(), mutter.pid());
 
     ScopedEnvironment bus({mutter.bus().addressEnv()});
-    const auto display = MutterDisplay::open(connection->peerPid());
-    ASSERT_TRUE(display);
+    auto layer = MutterDisplay::open(connection->peerPid());
+    ASSERT_TRUE(layer);
+    const auto display = std::make_unique<ModelDisplayLayer>(std::move(layer));
     EXPECT_EQ(display->currentSize(), (ScreenSize{2560, 1600}));
     EXPECT_FALSE(MutterDisplay::open(std::nullopt));
     EXPECT_FALSE(MutterDisplay::open(mutter.bus().pid()));

@@ -1,4 +1,4 @@
-// The display layer the catalogue works over: modes by index, an immediate change, the size in
+// The display layer's face to the catalogue: modes by index, an immediate change, the size in
 // effect.
 #pragma once
 
@@ -29,13 +29,13 @@ struct ScreenSize {
 enum class ChangeOutcome {
     NotAsked,
     Accepted,
-    Refused,         // the display said no and was left as it was
-    NeedsX11Session, // a Wayland compositor's X server: sizes cannot be changed from here
+    Refused,    // the display said no and was left as it was
+    SizesFixed, // this session takes no size from here (a Wayland compositor's X server)
 };
 
-class DisplayModes {
+class DisplayLayer {
 public:
-    virtual ~DisplayModes() = default;
+    virtual ~DisplayLayer() = default;
 
     // The mode listed at this index, or nothing past the last one. Index 0 is
     // the first mode; asking for index 0 reads the list afresh.
@@ -48,7 +48,7 @@ public:
     virtual ChangeOutcome lastChange() const = 0;
 
     // Whether this display can change sizes at all. When it cannot, every
-    // change would end as NeedsX11Session, and the programs end before they
+    // change would end as SizesFixed, and the programs end before they
     // write or change anything.
     virtual bool canChangeSize() const = 0;
 
@@ -61,7 +61,7 @@ public:
 };
 
 // The mode at `index` of a list that mode(0) read, or nothing outside it:
-// the indexing every display layer's mode() ends with.
+// the indexing a display layer's mode() ends with.
 inline std::optional<DisplayMode> modeAt(const std::vector<DisplayMode>& modes, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= modes.size())
         return std::nullopt;
