@@ -82,13 +82,16 @@ Row pictureStartRow(const Options& options) {
         }
 
     row.ours = failed["pictarn"] ? -1 : median(times["pictarn"]);
+    // Each viewer's figure goes into the note; the fastest one is the peer.
     std::string peers, fastest;
     for (size_t i = 1; i < viewers.size(); ++i) {
         const std::string& name = viewers[i].name;
         char figure[64];
-        std::snprintf(figure, sizeof figure, "%s%s %.0f ms", peers.empty() ? "" : ", ",
-                      name.c_str(), failed[name] ? -1.0 : median(times[name]));
-        peers += failed[name] ? (peers.empty() ? "" : ", ") + name + " failed" : figure;
+        if (failed[name])
+            std::snprintf(figure, sizeof figure, "%s failed", name.c_str());
+        else
+            std::snprintf(figure, sizeof figure, "%s %.0f ms", name.c_str(), median(times[name]));
+        peers += (peers.empty() ? "" : ", ") + std::string(figure);
         if (!failed[name] && (fastest.empty() || median(times[name]) < row.peer)) {
             fastest = name;
             row.peer = median(times[name]);
