@@ -271,7 +271,10 @@ ApplyResult KdeOutputDisplay::apply(const OutputModel& planned) {
     }
     kde_output_configuration_v2_apply(configuration);
     readModes.clear(); // the compositor may now remove modes
-    const bool answered = connection_->dispatchUntil([&] { return applied.has_value(); });
+    const bool answered = connection_->sendChange() &&
+                          connection_->dispatchUntil([&] { return applied.has_value(); });
+    if (answered)
+        connection_->changeAnswered(*applied);
     kde_output_configuration_v2_destroy(configuration);
     return answered && *applied ? ApplyResult::Applied : ApplyResult::Refused;
 }

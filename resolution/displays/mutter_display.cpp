@@ -379,7 +379,11 @@ ApplyResult MutterDisplay::apply(const OutputModel& planned) {
                       g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0)),
         nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, callTimeoutMs, nullptr, &error));
     std::unique_ptr<GError, ErrorDeleter> ownError(error);
-    return reply ? ApplyResult::Applied : ApplyResult::Refused;
+    if (reply)
+        return ApplyResult::Applied;
+    // No answer in time: mutter had the layout and may still apply it.
+    return g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT) ? ApplyResult::Unanswered
+                                                                    : ApplyResult::Refused;
 }
 
 } // namespace vorlane::resolution

@@ -19,7 +19,7 @@ SessionDisplay over(std::unique_ptr<OutputLayer> layer) {
 
 } // namespace
 
-SessionDisplay openSessionDisplay(std::function<void()> compositorLost) {
+SessionDisplay openSessionDisplay(CompositorLost compositorLost) {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (!wayland || !*wayland) {
         if (auto display = XRandrDisplay::open())

@@ -2,6 +2,7 @@
 // RandR on the X server.
 #pragma once
 
+#include "resolution/displays/wayland_connection.h"
 #include "resolution/rules/display_layer.h"
 #include "resolution/rules/run_outcome.h"
 
@@ -23,6 +24,6 @@ struct SessionDisplay {
 // session bus (GNOME) when its owner is the process that serves the Wayland
 // socket. Unset: the X server named by DISPLAY. `compositorLost`
 // runs when the Wayland connection fails during the run.
-SessionDisplay openSessionDisplay(std::function<void()> compositorLost);
+SessionDisplay openSessionDisplay(CompositorLost compositorLost);
 
 } // namespace vorlane::resolution

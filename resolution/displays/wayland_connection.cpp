@@ -29,7 +29,7 @@ constexpr std::chrono::seconds answerDeadline{10};
 
 } // namespace
 
-std::unique_ptr<WaylandConnection> WaylandConnection::open(std::function<void()> lost,
+std::unique_ptr<WaylandConnection> WaylandConnection::open(CompositorLost lost,
                                                            const std::string& socket) {
     wl_display* display = wl_display_connect(socket.empty() ? nullptr : socket.c_str());
     if (!display)
@@ -43,7 +43,7 @@ std::unique_ptr<WaylandConnection> WaylandConnection::open(std::function<void()>
     return connection;
 }
 
-WaylandConnection::WaylandConnection(wl_display* display, std::function<void()> lost)
+WaylandConnection::WaylandConnection(wl_display* display, CompositorLost lost)
     : display_(display), lost_(std::move(lost)) {}
 
 WaylandConnection::~WaylandConnection() {
@@ -96,7 +96,7 @@ bool WaylandConnection::checked(int result) {
     if (!lostReported_) {
         lostReported_ = true;
         if (lost_)
-            lost_();
+            lost_(changeSent_ ? CompositorLoss::afterChange : CompositorLoss::beforeChange);
     }
     return false;
 }
@@ -148,6 +148,26 @@ bool WaylandConnection::dispatchUntil(const std::function<bool()>& done) {
             return false;
     }
     return true;
+}
+
+bool WaylandConnection::sendChange() {
+    if (failed())
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() + answerDeadline;
+    while (wl_display_flush(display_) < 0) {
+        if (errno != EAGAIN || std::chrono::steady_clock::now() > deadline)
+            return checked(-1);
+        pollfd out = {wl_display_get_fd(display_), POLLOUT, 0};
+        if (poll(&out, 1, 100) < 0 && errno != EINTR)
+            return checked(-1);
+    }
+    changeSent_ = true;
+    return true;
+}
+
+void WaylandConnection::changeAnswered(bool applied) {
+    if (!applied)
+        changeSent_ = false;
 }
 
 bool WaylandConnection::failed() const {

@@ -15,6 +15,11 @@ struct wl_interface;
 
 namespace vorlane::resolution {
 
+// When the compositor went away or stopped answering: before a change was
+// sent to it (nothing can apply), or after (it may still apply the change).
+enum class CompositorLoss { beforeChange, afterChange };
+using CompositorLost = std::function<void(CompositorLoss)>;
+
 class WaylandConnection {
 public:
     struct Global {
@@ -27,7 +32,7 @@ public:
     // WAYLAND_DISPLAY (a socket name in XDG_RUNTIME_DIR, or an absolute path),
     // with its globals read; nothing when it cannot be reached or does not
     // answer. `lost` runs when the connection fails later on.
-    static std::unique_ptr<WaylandConnection> open(std::function<void()> lost = {},
+    static std::unique_ptr<WaylandConnection> open(CompositorLost lost = {},
                                                    const std::string& socket = {});
 
     ~WaylandConnection();
@@ -58,15 +63,23 @@ public:
 
     bool failed() const;
 
+    // Sends the change queued (every request up to a configuration's apply)
+    // in full. From then on a loss is reported as coming after the change,
+    // until changeAnswered() says the compositor refused it. False (and
+    // `lost` has run) when the connection failed before all was sent.
+    bool sendChange();
+    void changeAnswered(bool applied);
+
 private:
-    WaylandConnection(wl_display* display, std::function<void()> lost);
+    WaylandConnection(wl_display* display, CompositorLost lost);
     bool checked(int result);
 
     wl_display* display_;
     wl_registry* registry_ = nullptr;
     std::vector<Global> globals_;
-    std::function<void()> lost_;
+    CompositorLost lost_;
     bool lostReported_ = false;
+    bool changeSent_ = false;
 };
 
 } // namespace vorlane::resolution

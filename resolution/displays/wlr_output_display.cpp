@@ -468,7 +468,10 @@ ApplyResult WlrOutputDisplay::apply(const OutputModel& planned) {
     zwlr_output_configuration_v1_apply(configuration);
     state_->readHeads.clear(); // the compositor may now finish heads
     state_->readModes.clear();
-    const bool answered = connection_->dispatchUntil([&] { return result.has_value(); });
+    const bool answered =
+        connection_->sendChange() && connection_->dispatchUntil([&] { return result.has_value(); });
+    if (answered)
+        connection_->changeAnswered(*result == ApplyResult::Applied);
     for (auto* settings : configured)
         zwlr_output_configuration_head_v1_destroy(settings);
     zwlr_output_configuration_v1_destroy(configuration);

@@ -26,9 +26,11 @@ int onDisplayLost(Display*) {
     _exit(static_cast<int>(lost.status));
 }
 
-// The same when the Wayland compositor goes away or stops answering.
-void onCompositorLost() {
-    const RunOutcome lost = compositorLostOutcome();
+// The same when the Wayland compositor goes away or stops answering; once
+// it has the change, it may still apply it, and the host is told so.
+void onCompositorLost(CompositorLoss loss) {
+    const RunOutcome lost =
+        loss == CompositorLoss::afterChange ? changeUnconfirmedOutcome() : compositorLostOutcome();
     say(lost);
     std::fflush(stderr);
     _exit(static_cast<int>(lost.status));

@@ -29,8 +29,9 @@ struct ScreenSize {
 enum class ChangeOutcome {
     NotAsked,
     Accepted,
-    Refused,    // the display said no and was left as it was
-    SizesFixed, // this session takes no size from here (a Wayland compositor's X server)
+    Refused,     // the display said no and was left as it was
+    SizesFixed,  // this session takes no size from here (a Wayland compositor's X server)
+    Unconfirmed, // sent, but no answer came in time: the change may still apply
 };
 
 class DisplayLayer {

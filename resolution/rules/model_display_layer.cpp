@@ -89,6 +89,9 @@ void ModelDisplayLayer::change(const DisplayMode& wanted) {
             return;
         case ApplyResult::Refused:
             return;
+        case ApplyResult::Unanswered:
+            lastChange_ = ChangeOutcome::Unconfirmed;
+            return;
         case ApplyResult::Stale:
             outputs = model();
             break;

@@ -70,8 +70,9 @@ struct OutputModel {
 
 enum class ApplyResult {
     Applied,
-    Refused, // the session said no, or did not answer; it stays as it was
-    Stale,   // the outputs changed since they were read: read them again
+    Refused,    // the session said no, or did not answer; it stays as it was
+    Stale,      // the outputs changed since they were read: read them again
+    Unanswered, // sent, but no answer came in time: the change may still apply
 };
 
 // One session kind's display layer: its outputs read as the model, and a

@@ -60,7 +60,14 @@ RunOutcome noCompositorOutcome() {
 }
 
 RunOutcome compositorLostOutcome() {
-    return {ExitStatus::DisplayLost, "La connexion au compositeur Wayland a été perdue."};
+    return {ExitStatus::DisplayLost, "La connexion au compositeur Wayland a été perdue avant "
+                                     "toute demande de changement : rien n'a été changé."};
+}
+
+RunOutcome changeUnconfirmedOutcome() {
+    return {ExitStatus::ChangeUnconfirmed,
+            "Le compositeur Wayland a cessé de répondre après avoir reçu la demande : "
+            "la nouvelle taille peut encore s'appliquer."};
 }
 
 RunOutcome noSizeInterfaceOutcome() {
@@ -102,6 +109,8 @@ RunOutcome outcomeOfRun(Form1& form, const std::string& wantedWidth,
         return {ExitStatus::Applied, {}};
     case ChangeOutcome::SizesFixed:
         return noSizeChangesOutcome();
+    case ChangeOutcome::Unconfirmed:
+        return changeUnconfirmedOutcome();
     case ChangeOutcome::NotAsked:
     case ChangeOutcome::Refused:
         break;

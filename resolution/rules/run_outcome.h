@@ -17,8 +17,10 @@ enum class ExitStatus : int {
     ChangeRefused = 5,       // the display refused the mode and stayed as it was
     NoSizeChanges = 6,       // the session takes no size: an XWayland server, or a compositor
                              // without an interface to change sizes
-    DisplayLost = 7,         // the X server went away during the run
-    NoScreenSize = 8,        // the size in effect could not be read (no screen lit)
+    DisplayLost = 7,       // the X server or the compositor went away before any change reached it
+    NoScreenSize = 8,      // the size in effect could not be read (no screen lit)
+    ChangeUnconfirmed = 9, // the compositor had the change, then went away or stopped answering:
+                           // the change may still apply
 };
 
 struct RunOutcome {
@@ -31,6 +33,8 @@ RunOutcome displayLostOutcome();
 // The same three in a Wayland session (WAYLAND_DISPLAY set).
 RunOutcome noCompositorOutcome();
 RunOutcome compositorLostOutcome();
+// The compositor went away or stopped answering after it was sent the change.
+RunOutcome changeUnconfirmedOutcome();
 RunOutcome noSizeInterfaceOutcome();
 
 // The display cannot change sizes at all (DisplayLayer::canChangeSize()).

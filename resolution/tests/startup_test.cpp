@@ -139,6 +139,9 @@ TEST_F(StartUp, RefusedChangeGivesItsOwnStatus) {
     } cases[] = {
         {ChangeOutcome::Refused, ExitStatus::ChangeRefused, "a refusé la taille 800 x 600"},
         {ChangeOutcome::SizesFixed, ExitStatus::NoSizeChanges, "il faut une session X11"},
+        // Sent, then no answer: not a refusal, the size may still change.
+        {ChangeOutcome::Unconfirmed, ExitStatus::ChangeUnconfirmed,
+         "la nouvelle taille peut encore s'appliquer"},
     };
     for (const auto& c : cases) {
         display.refusal = c.refusal;

@@ -17,8 +17,13 @@ TEST(WlrOutputDisplay, ACompositorThatGoesAwayIsReportedAndNothingIsApplied) {
         GTEST_SKIP() << *why;
     SwaySession sway({.width = 1280, .height = 1024, .scale = 1, .extraConfig = {}});
     int lost = 0;
-    auto layer =
-        WlrOutputDisplay::open(WaylandConnection::open([&] { ++lost; }, sway.waylandSocket()));
+    std::optional<CompositorLoss> loss;
+    auto layer = WlrOutputDisplay::open(WaylandConnection::open(
+        [&](CompositorLoss kind) {
+            ++lost;
+            loss = kind;
+        },
+        sway.waylandSocket()));
     ASSERT_TRUE(layer);
     auto display = std::make_unique<ModelDisplayLayer>(std::move(layer));
     ASSERT_TRUE(display->mode(0));
@@ -29,10 +34,37 @@ TEST(WlrOutputDisplay, ACompositorThatGoesAwayIsReportedAndNothingIsApplied) {
     display->change({1024, 768, compositorDepth});
     EXPECT_EQ(display->lastChange(), ChangeOutcome::Refused);
     EXPECT_EQ(lost, 1);
+    EXPECT_EQ(loss, CompositorLoss::beforeChange) << "the change never reached it";
     // Later calls find the connection gone without reporting it again.
     EXPECT_FALSE(display->mode(0));
     display->change({1024, 768, compositorDepth});
     EXPECT_EQ(lost, 1);
+}
+
+// Stopped once it has the change, the compositor cannot answer within the
+// deadline; resumed, it applies the change all the same: the loss says so.
+TEST(WlrOutputDisplay, ACompositorThatStallsAfterTheChangeIsToldApartFromOneLostBefore) {
+    if (const auto why = SwaySession::missing())
+        GTEST_SKIP() << *why;
+    SwaySession sway({.width = 1280, .height = 1024, .scale = 1, .extraConfig = {}});
+    std::vector<CompositorLoss> losses;
+    auto layer = WlrOutputDisplay::open(WaylandConnection::open(
+        [&](CompositorLoss kind) { losses.push_back(kind); }, sway.waylandSocket()));
+    ASSERT_TRUE(layer);
+    auto display = std::make_unique<ModelDisplayLayer>(std::move(layer));
+    ASSERT_EQ(display->currentSize(), (ScreenSize{1280, 1024}));
+
+    ASSERT_EQ(kill(sway.pid(), SIGSTOP), 0);
+    display->change({1024, 768, compositorDepth});
+    ASSERT_EQ(kill(sway.pid(), SIGCONT), 0);
+    EXPECT_EQ(losses, std::vector{CompositorLoss::afterChange});
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const auto outputs = sway.outputs();
+            return outputs.size() == 1 && outputs[0].width == 1024 && outputs[0].height == 768;
+        },
+        std::chrono::seconds(10)))
+        << "the change reached the compositor and applied once it ran again";
 }
 
 TEST(WlrOutputDisplay, NotOfferedWithoutTheInterface) {
