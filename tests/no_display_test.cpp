@@ -1,11 +1,13 @@
 // The windowed programs without a graphical session end at once with status 1
 // and one French line, instead of Qt's abort.
 #include "testing/child_process.h"
+#include "testing/weston_session.h"
 #include "testing/x_display.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace vorlane::testing;
 
@@ -82,4 +84,31 @@ TEST(NoDisplay, DisplayNamedOnTheCommandLineIsUsed) {
     EXPECT_TRUE(waitForWindowClass(x.display(), "sendora")) << "no window on " << x.display();
     child.stop();
     std::filesystem::remove_all(scratch);
+}
+
+// In a Wayland session the compositor may listen on the default socket with
+// WAYLAND_DISPLAY unset, as Qt and libwayland both allow: the programs start.
+TEST(NoDisplay, WaylandSessionOnTheDefaultSocketIsEnough) {
+    if (const auto why = WestonSession::missing())
+        GTEST_SKIP() << *why;
+    WestonSession weston;
+    char scratch[] = "/tmp/vorlane-default-socket-XXXXXX";
+    ASSERT_NE(mkdtemp(scratch), nullptr);
+    const std::string runtime = scratch;
+    ASSERT_EQ(chmod(scratch, 0700), 0);
+    std::filesystem::create_symlink(weston.waylandSocket(), runtime + "/wayland-0");
+    for (const char* program : {"sendora", "pictarn", "spoolet"}) {
+        ProcessOptions options({binFolder() + "/" + program},
+                               {"DISPLAY=", "QT_QPA_PLATFORM=", "XDG_SESSION_TYPE=wayland",
+                                "XDG_RUNTIME_DIR=" + runtime, "VORLANE_ROOT=" + runtime,
+                                "HOME=" + runtime, "CUPS_SERVER=" + runtime + "/no-cups.sock",
+                                "DBUS_SESSION_BUS_ADDRESS=unix:path=" + runtime + "/no-bus"});
+        options.unsetEnv = {"WAYLAND_DISPLAY"};
+        options.stderrPath = runtime + "/" + program + ".err";
+        ChildProcess child(options);
+        EXPECT_FALSE(child.waitFor(std::chrono::seconds(2)))
+            << program << " ended at once on the default socket";
+        child.stop();
+    }
+    std::filesystem::remove_all(runtime);
 }
