@@ -1,0 +1,275 @@
+// Boxes, dialogs and the renamer belong to their window: the window manager
+// (openbox) or the compositor (sway) places them over it, keeps the full-screen
+// viewer's layer, and gives them the keyboard, as each of them reports.
+#include "testing/child_process.h"
+#include "testing/sway_session.h"
+#include "testing/x_desktop.h"
+#include "testing/x_display.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRect>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vorlane::testing;
+
+namespace {
+
+// A private root with the mail request file, and the programs' environment.
+class Root {
+public:
+    Root() {
+        EXPECT_TRUE(dir_.isValid());
+        QDir().mkpath(path("runtime"));
+        QFile::setPermissions(path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner);
+        QDir().mkpath(path("vorlane"));
+        QFile request(path("vorlane/Email.txt"));
+        EXPECT_TRUE(request.open(QIODevice::WriteOnly));
+        request.write("a@example.org");
+    }
+    ProcessOptions program(const std::string& name, std::vector<std::string> env,
+                           const std::string& log) const {
+        const std::string home = dir_.path().toStdString();
+        env.insert(env.end(), {"HOME=" + home, "VORLANE_ROOT=" + home});
+        ProcessOptions options({binFolder() + "/" + name}, std::move(env));
+        options.unsetEnv = {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_QPA_PLATFORMTHEME"};
+        options.stderrPath = artifactPath(log);
+        return options;
+    }
+    std::string runtime() const { return path("runtime").toStdString(); }
+
+private:
+    QString path(const char* name) const { return dir_.path() + "/" + name; }
+    QTemporaryDir dir_;
+};
+
+// --- X: what openbox and the windows' properties say ---
+
+std::string xprop(const XDesktop& desktop, std::vector<std::string> args) {
+    args.insert(args.begin(), "xprop");
+    return runCommand(args, {desktop.displayEnv()}).out;
+}
+
+std::vector<unsigned long> windowIds(const std::string& text) {
+    std::vector<unsigned long> ids;
+    static const QRegularExpression id(QStringLiteral("0x[0-9a-fA-F]+"));
+    for (const auto& m : id.globalMatch(QString::fromStdString(text)))
+        ids.push_back(m.captured().toULong(nullptr, 16));
+    return ids;
+}
+
+std::optional<unsigned long> activeWindow(const XDesktop& desktop) {
+    const auto ids = windowIds(xprop(desktop, {"-root", "_NET_ACTIVE_WINDOW"}));
+    return ids.empty() ? std::nullopt : std::optional(ids.front());
+}
+
+std::optional<unsigned long> transientFor(const XDesktop& desktop, unsigned long window) {
+    const auto ids = windowIds(xprop(desktop, {"-id", std::to_string(window), "WM_TRANSIENT_FOR"}));
+    return ids.empty() ? std::nullopt : std::optional(ids.front());
+}
+
+bool fullScreen(const XDesktop& desktop, unsigned long window) {
+    return xprop(desktop, {"-id", std::to_string(window), "_NET_WM_STATE"})
+               .find("_NET_WM_STATE_FULLSCREEN") != std::string::npos;
+}
+
+// Bottom to top, as openbox stacks them.
+std::vector<unsigned long> stacking(const XDesktop& desktop) {
+    return windowIds(xprop(desktop, {"-root", "_NET_CLIENT_LIST_STACKING"}));
+}
+
+QRect rectOf(const XDesktop& desktop, unsigned long window) {
+    const auto g = windowGeometry(desktop.display(), window);
+    return g ? QRect(g->x, g->y, g->width, g->height) : QRect();
+}
+
+void keys(const XDesktop& desktop, unsigned long window, std::vector<std::string> names) {
+    std::vector<std::string> args = {"xdotool", "windowactivate", "--sync", std::to_string(window),
+                                     "key", "--delay", "50"};
+    args.insert(args.end(), names.begin(), names.end());
+    runCommand(args, {desktop.displayEnv()});
+}
+
+std::vector<std::string> xEnv(const XDesktop& desktop, const Root& root) {
+    return {desktop.displayEnv(), "QT_QPA_PLATFORM=xcb", "XDG_RUNTIME_DIR=" + root.runtime()};
+}
+
+// The owner's box: transient for it, centred over it, with the keyboard.
+void expectOwnedAndFocused(const XDesktop& desktop, unsigned long box, unsigned long owner,
+                           const char* what) {
+    EXPECT_EQ(transientFor(desktop, box), owner) << what;
+    EXPECT_TRUE(waitUntil([&] { return activeWindow(desktop) == box; }, std::chrono::seconds(5)))
+        << what << " does not have the focus";
+    EXPECT_TRUE(rectOf(desktop, owner).contains(rectOf(desktop, box).center()))
+        << what << " is not placed over its window";
+}
+
+} // namespace
+
+TEST(TransientWindows, OnOpenboxTheMailWindowsBoxesAreItsOwn) {
+    if (const auto why = XDesktop::missing())
+        GTEST_SKIP() << *why;
+    XDesktop desktop;
+    Root root;
+    ChildProcess sendora(root.program("sendora", xEnv(desktop, root), "transient-sendora.log"));
+    const auto window = waitForWindow(desktop.display(), "^Envoi d'Emails via Outlook express !$");
+    ASSERT_TRUE(window) << "the mail window never appeared";
+
+    // No subject: "&Envoyer" answers with an error box.
+    keys(desktop, *window, {"alt+e"});
+    const auto error = waitForWindow(desktop.display(), "^Erreur !$");
+    ASSERT_TRUE(error) << "no error box";
+    expectOwnedAndFocused(desktop, *error, *window, "the error box");
+    keys(desktop, *error, {"Return"});
+    ASSERT_TRUE(waitUntil([&] { return activeWindow(desktop) == *window; }, std::chrono::seconds(5)))
+        << "the focus did not come back to the mail window";
+
+    // "Parcourir", the last in the focus order, opens the file dialog.
+    keys(desktop, *window,
+         {"shift+Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Return"});
+    const auto dialog = waitForWindow(desktop.display(), "^Ouvrir$");
+    ASSERT_TRUE(dialog) << "no open-file dialog";
+    expectOwnedAndFocused(desktop, *dialog, *window, "the open-file dialog");
+}
+
+TEST(TransientWindows, OnOpenboxTheRenamerComesOverTheFullScreenViewer) {
+    if (const auto why = XDesktop::missing())
+        GTEST_SKIP() << *why;
+    XDesktop desktop;
+    Root root;
+    ChildProcess pictarn(root.program("pictarn", xEnv(desktop, root), "transient-pictarn.log"));
+    const auto viewer = waitForWindow(desktop.display(), "^PICTARN$");
+    ASSERT_TRUE(viewer) << "the viewer never appeared";
+    ASSERT_TRUE(waitUntil([&] { return fullScreen(desktop, *viewer); }, std::chrono::seconds(5)));
+
+    keys(desktop, *viewer, {"ctrl+r"});
+    const auto renamer = waitForWindow(desktop.display(), "^Renomeur$");
+    ASSERT_TRUE(renamer) << "the renamer never appeared";
+    expectOwnedAndFocused(desktop, *renamer, *viewer, "the renamer");
+    EXPECT_TRUE(fullScreen(desktop, *viewer)) << "the viewer left its full-screen layer";
+    const auto order = stacking(desktop);
+    const auto at = [&](unsigned long w) { return std::find(order.begin(), order.end(), w); };
+    EXPECT_GT(at(*renamer), at(*viewer)) << "the renamer is not above the viewer";
+    EXPECT_NE(at(*renamer), order.end());
+}
+
+// --- sway: what its tree says ---
+
+namespace {
+
+struct SwayNode {
+    QString name;
+    bool focused = false;
+    bool fullScreen = false;
+    QRect rect;
+};
+
+std::vector<SwayNode> swayWindows(const SwaySession& sway) {
+    std::vector<SwayNode> windows;
+    const auto r = sway.swaymsg({"-t", "get_tree"});
+    const QJsonDocument tree = QJsonDocument::fromJson(QByteArray::fromStdString(r.out));
+    std::function<void(const QJsonObject&)> walk = [&](const QJsonObject& node) {
+        if (node.contains(QStringLiteral("pid")) && !node.value(QStringLiteral("pid")).isNull()) {
+            const QJsonObject rect = node.value(QStringLiteral("rect")).toObject();
+            windows.push_back({node.value(QStringLiteral("name")).toString(),
+                               node.value(QStringLiteral("focused")).toBool(),
+                               node.value(QStringLiteral("fullscreen_mode")).toInt() != 0,
+                               QRect(rect.value(QStringLiteral("x")).toInt(),
+                                     rect.value(QStringLiteral("y")).toInt(),
+                                     rect.value(QStringLiteral("width")).toInt(),
+                                     rect.value(QStringLiteral("height")).toInt())});
+        }
+        for (const char* children : {"nodes", "floating_nodes"})
+            for (const auto& child : node.value(QLatin1String(children)).toArray())
+                walk(child.toObject());
+    };
+    walk(tree.object());
+    return windows;
+}
+
+std::optional<SwayNode> waitForSwayWindow(const SwaySession& sway, const QString& name,
+                                          const std::function<bool(const SwayNode&)>& ready) {
+    std::optional<SwayNode> found;
+    waitUntil(
+        [&] {
+            for (const SwayNode& n : swayWindows(sway))
+                if (n.name == name && ready(n))
+                    return found.emplace(n), true;
+            return false;
+        },
+        std::chrono::seconds(15));
+    return found;
+}
+
+void wtype(const SwaySession& sway, std::vector<std::string> args) {
+    args.insert(args.begin(), "wtype");
+    const auto r = runCommand(args, sway.clientEnv());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+// Types the keys until a window of that name appears: sway gives a new window
+// the focus a moment before the program's keyboard is told so, and keys typed
+// between the two are lost.
+std::optional<SwayNode> typeUntil(const SwaySession& sway, const std::vector<std::string>& keys,
+                                  const QString& name) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        wtype(sway, keys);
+        std::optional<SwayNode> found;
+        waitUntil(
+            [&] {
+                for (const SwayNode& n : swayWindows(sway))
+                    if (n.name == name)
+                        return found.emplace(n), true;
+                return false;
+            },
+            std::chrono::milliseconds(500));
+        if (found)
+            return found;
+    }
+    return std::nullopt;
+}
+
+std::string describe(const SwaySession& sway) {
+    std::string text;
+    for (const SwayNode& n : swayWindows(sway))
+        text += "\n  \"" + n.name.toStdString() + "\"" + (n.focused ? " focused" : "") +
+                (n.fullScreen ? " full-screen" : "");
+    return text;
+}
+
+bool swayToolsMissing(std::string& why) {
+    if (const auto missing = SwaySession::missing())
+        return why = *missing, true;
+    if (!findOnPath("wtype"))
+        return why = "wtype is not installed (scripts/deps)", true;
+    return false;
+}
+
+} // namespace
+
+TEST(TransientWindows, OnSwayTheMailWindowsErrorBoxIsPlacedOverItAndFocused) {
+    std::string why;
+    if (swayToolsMissing(why))
+        GTEST_SKIP() << why;
+    SwaySession sway;
+    Root root;
+    std::vector<std::string> env = sway.clientEnv();
+    env.push_back("QT_QPA_PLATFORM=wayland");
+    ChildProcess sendora(root.program("sendora", env, "transient-sendora-sway.log"));
+    const QString title = QStringLiteral("Envoi d'Emails via Outlook express !");
+    const auto window = waitForSwayWindow(sway, title, [](const SwayNode& n) { return n.focused; });
+    ASSERT_TRUE(window) << "the mail window never had the focus";
+
+    ASSERT_TRUE(typeUntil(sway, {"-M", "alt", "e", "-m", "alt"}, QStringLiteral("Erreur !")))
+        << "no error box; sway shows:" << describe(sway);
+    const auto box =
+        waitForSwayWindow(sway, QStringLiteral("Erreur !"), [](const SwayNode& n) { return n.focused; });
+    ASSERT_TRUE(box) << "no focused error box; sway shows:" << describe(sway);
+    EXPECT_TRUE(window->rect.contains(box->rect.center())) << "the box is not over its window";
+}
