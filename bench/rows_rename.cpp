@@ -3,6 +3,7 @@
 #include "bench/inputs.h"
 #include "bench/measure.h"
 #include "bench/rows.h"
+#include "common/fakes/manual_call_queue.h"
 #include "common/fakes/recording_message_box.h"
 #include "pictarn/platform/posix_file_system.h"
 #include "pictarn/rules/name_rules.h"
@@ -67,7 +68,8 @@ std::vector<Row> renameRows(const Options& options) {
         const std::string folder =
             makeFolder(options.work + "/rename-" + std::to_string(++run), count);
         vorlane::fakes::RecordingMessageBox messages; // answers OK to the confirmation
-        vorlane::pictarn::FrmRenomer window(files, messages, places);
+        vorlane::fakes::ManualCallQueue calls;        // the run's calls inside the click
+        vorlane::pictarn::FrmRenomer window(files, messages, calls, places);
         window.show();
         window.findChild<vorlane::pictarn::FolderList*>("Dir1")->setPath(
             QByteArray(folder.c_str()));

@@ -6,6 +6,7 @@
 #include "common/program_icon.h"
 #include "common/qt_message_box.h"
 #include "common/qt_translation.h"
+#include "common/thread_call_queue.h"
 #include "pictarn/platform/posix_file_system.h"
 #include "pictarn/platform/qt_picture_loader.h"
 #include "pictarn/rules/command_line.h"
@@ -13,6 +14,8 @@
 
 #include <QApplication>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 #include <vector>
 
@@ -45,8 +48,16 @@ int main(int argc, char** argv) {
     vorlane::pictarn::PosixFileSystem files(places);
     vorlane::pictarn::QtPictureLoader pictures;
     vorlane::QtMessageBox messages;
-    vorlane::pictarn::FrmVisu window(files, pictures, messages, places, picture);
-    messages.setParent(&window);
-    window.showFullScreenOverItsScreen();
-    return app.exec();
+    // Made before the window and never taken down: see the end.
+    auto* calls = new vorlane::ThreadCallQueue;
+    auto* window =
+        new vorlane::pictarn::FrmVisu(files, pictures, messages, *calls, places, picture);
+    messages.setParent(window);
+    window->showFullScreenOverItsScreen();
+    const int status = app.exec();
+    // "Fermer" ends the program at once: a picture may still be decoding on
+    // the queue's thread, and a decoder cannot be stopped midway. Nothing is
+    // left to save, so the process ends here without waiting for it.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

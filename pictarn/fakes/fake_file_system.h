@@ -21,6 +21,8 @@ public:
     // and reports its result, as the system does for a file it will not
     // rename (in a read-only folder, which a test run as root cannot make).
     QHash<QByteArray, RenameResult> refusedNames;
+    // Every folder read, in order.
+    std::vector<QByteArray> listed;
     // Every rename asked for, refused or not, in order.
     std::vector<std::pair<QByteArray, QByteArray>> renames;
 
@@ -30,12 +32,17 @@ public:
         return all;
     }
     std::optional<FolderContents> listFolder(const QByteArray& folder) override {
+        listed.push_back(folder);
         return real_.listFolder(folder);
     }
     RenameResult renameNoReplace(const QByteArray& from, const QByteArray& to) override {
         renames.emplace_back(from, to);
         const auto refused = refusedNames.constFind(from.mid(from.lastIndexOf('/') + 1));
         return refused != refusedNames.constEnd() ? *refused : real_.renameNoReplace(from, to);
+    }
+
+    std::optional<FileIdentity> identify(const QByteArray& path) override {
+        return real_.identify(path);
     }
 
 private:

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QString>
+#include <QtGlobal>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
 
     // Moves from to to; never replaces a file that is already there.
     virtual RenameResult renameNoReplace(const QByteArray& from, const QByteArray& to) = 0;
+
+    // The file path names itself (a link is not followed); nothing when it
+    // names none. Safe to call from any thread, like the calls above.
+    virtual std::optional<FileIdentity> identify(const QByteArray& path) = 0;
 };
 
 } // namespace vorlane::pictarn

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vorlane::pictarn {
@@ -48,9 +49,12 @@ PosixFileSystem::PosixFileSystem(const vorlane::Places& places)
     : rootFolder_(places.rootFolder()) {}
 
 std::vector<Drive> PosixFileSystem::drives() {
-    std::vector<Drive> result{{QStringLiteral("c:"), rootFolder_}};
+    // The system's root always follows "c:": in a chroot or a container it
+    // need not be in the mount table at all.
+    std::vector<Drive> result{{QStringLiteral("c:"), rootFolder_}, {QStringLiteral("/"), "/"}};
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (!volume.isValid() || !volume.isReady() || !isBrowsableMount(volume.rootPath()))
+        if (!volume.isValid() || !volume.isReady() || volume.rootPath() == QLatin1String("/") ||
+            !isBrowsableMount(volume.rootPath()))
             continue;
         // Bind mounts of single files (as containers have) are no drives.
         if (!QFileInfo(volume.rootPath()).isDir())
@@ -88,6 +92,13 @@ std::optional<FolderContents> PosixFileSystem::listFolder(const QByteArray& fold
     if (ec)
         return std::nullopt;
     return contents;
+}
+
+std::optional<FileIdentity> PosixFileSystem::identify(const QByteArray& path) {
+    struct stat status {};
+    if (path.isEmpty() || path.contains('\0') || ::lstat(path.constData(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
 }
 
 RenameResult renameByLink(const QByteArray& oldPath, const QByteArray& newPath) {

@@ -14,6 +14,7 @@ public:
     std::vector<Drive> drives() override;
     std::optional<FolderContents> listFolder(const QByteArray& folder) override;
     RenameResult renameNoReplace(const QByteArray& from, const QByteArray& to) override;
+    std::optional<FileIdentity> identify(const QByteArray& path) override;
 
 private:
     QByteArray rootFolder_;

@@ -1,10 +1,10 @@
 // The real picture loader.
 #include "pictarn/platform/qt_picture_loader.h"
 
-#include "pictarn/rules/jpeg_header.h"
+#include "pictarn/rules/picture_bounds.h"
 #include "posix/regular_file.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QImageReader>
 #include <algorithm>
 #include <cmath>
@@ -12,49 +12,62 @@
 namespace vorlane::pictarn {
 
 std::optional<LoadedPicture> QtPictureLoader::load(const QByteArray& path, const QSize& bound) {
-    // A pipe or a device named like a picture must never block the viewer.
-    auto fd = vorlane::posix::openRegularFile(path.toStdString());
-    if (!fd)
+    // Read whole, within its bound: a pipe or a device named like a picture
+    // is refused without blocking, and the scans are counted before any
+    // decoder runs.
+    if (path.contains('\0'))
         return std::nullopt;
-    QFile file;
-    if (!file.open(fd->get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+    auto read = vorlane::posix::readRegularFile(path.toStdString(), maxPictureFileBytes);
+    if (!read)
         return std::nullopt;
-    fd->release(); // the QFile closes it now
+    QByteArray data = QByteArray::fromStdString(*read);
+    read.value().clear();
+    read.value().shrink_to_fit();
 
-    const QByteArray head = file.read(kJpegHeadBytes);
-    if (!file.seek(0))
+    const std::optional<PictureFormat> format = pictureFormatOf(data.left(64));
+    if (!format)
         return std::nullopt;
+    std::optional<JpegLayout> jpeg;
+    if (*format == PictureFormat::Jpeg) {
+        jpeg = jpegLayout(data);
+        if (!jpeg || jpeg->scans > maxJpegScans)
+            return std::nullopt;
+    }
 
-    QImageReader reader(&file);
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    // Only the decoder of the format the content shows: never one that Qt
+    // would pick from the content on its own.
+    QImageReader reader(&buffer, *format == PictureFormat::Jpeg ? "jpeg" : "bmp");
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(true);
     reader.setAllocationLimit(kAllocationLimitMiB);
 
     const QSize stored = reader.size();
-    QSize upright;
-    if (stored.isValid()) {
-        const qint64 maxPixels = reader.format() == "jpeg" && !isSingleScanJpeg(head)
-                                     ? kMaxWholeHeldJpegPixels
-                                     : kMaxPixels;
-        if (stored.isEmpty() || qint64(stored.width()) * stored.height() > maxPixels)
-            return std::nullopt;
-        const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
-        upright = turned ? stored.transposed() : stored;
-        if (bound.isValid() && !bound.isEmpty() &&
-            (upright.width() > bound.width() || upright.height() > bound.height())) {
-            const double scale = std::max(double(upright.width()) / bound.width(),
-                                          double(upright.height()) / bound.height());
-            const QSize target(std::max(1, int(std::lround(upright.width() / scale))),
-                               std::max(1, int(std::lround(upright.height() / scale))));
-            // The decoder scales the picture as stored; the turn comes after.
-            reader.setScaledSize(turned ? target.transposed() : target);
-        }
+    if (!stored.isValid() || stored.isEmpty() ||
+        qint64(stored.width()) * stored.height() > kMaxPixels)
+        return std::nullopt;
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    const QSize upright = turned ? stored.transposed() : stored;
+    QSize target = upright;
+    if (bound.isValid() && !bound.isEmpty() &&
+        (upright.width() > bound.width() || upright.height() > bound.height())) {
+        const double scale = std::max(double(upright.width()) / bound.width(),
+                                      double(upright.height()) / bound.height());
+        target = QSize(std::max(1, int(std::lround(upright.width() / scale))),
+                       std::max(1, int(std::lround(upright.height() / scale))));
     }
+    if (decodeBytes(*format, stored, turned ? target.transposed() : target, jpeg) > maxDecodeBytes)
+        return std::nullopt;
+    if (target != upright)
+        reader.setScaledSize(turned ? target.transposed()
+                                    : target); // scaled as stored, then turned
 
     QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;
-    const QSize natural = upright.isValid() ? upright : image.size();
-    return LoadedPicture{std::move(image), natural};
+    return LoadedPicture{std::move(image), upright};
 }
 
 } // namespace vorlane::pictarn

@@ -36,7 +36,7 @@ std::vector<PlannedRename> undoPlan(const RenameJournal& journal, const QByteArr
         return undo;
     undo.reserve(journal.done.size());
     for (auto it = journal.done.rbegin(); it != journal.done.rend(); ++it)
-        undo.push_back({it->newName, it->oldName});
+        undo.push_back({it->newName, it->oldName, it->file});
     return undo;
 }
 

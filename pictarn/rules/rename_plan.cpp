@@ -4,6 +4,8 @@
 #include "pictarn/rules/file_name.h"
 #include "pictarn/rules/name_rules.h"
 
+#include <QSet>
+
 namespace vorlane::pictarn {
 namespace {
 
@@ -37,6 +39,8 @@ QString reasonText(RenameResult reason) {
         return QStringLiteral("accès refusé");
     case RenameResult::NameTooLong:
         return QStringLiteral("le nouveau nom est trop long");
+    case RenameResult::NotTheSameFile:
+        return QStringLiteral("un autre fichier porte ce nom depuis le renommage");
     case RenameResult::Other:
         break;
     }
@@ -120,13 +124,33 @@ RunPlan planRun(const RunRequest& request) {
     return plan;
 }
 
-QString previewText(const std::vector<PlannedRename>& renames) {
+std::vector<RenameResult> expectedResults(const std::vector<PlannedRename>& renames,
+                                          const QByteArrayList& taken) {
+    QSet<QByteArray> names(taken.begin(), taken.end());
+    std::vector<RenameResult> outcomes;
+    outcomes.reserve(renames.size());
+    for (const PlannedRename& rename : renames) {
+        if (names.contains(rename.newName)) {
+            outcomes.push_back(RenameResult::AlreadyExists);
+            continue;
+        }
+        names.remove(rename.oldName);
+        names.insert(rename.newName);
+        outcomes.push_back(RenameResult::Done);
+    }
+    return outcomes;
+}
+
+QString previewText(const std::vector<PlannedRename>& renames,
+                    const std::vector<RenameResult>& outcomes) {
     QString text;
     for (size_t i = 0; i < renames.size() && i < kPreviewLines; ++i) {
         if (i > 0)
             text += QLatin1Char('\n');
         text +=
             shownName(renames[i].oldName) + QStringLiteral(" → ") + shownName(renames[i].newName);
+        if (i < outcomes.size() && outcomes[i] != RenameResult::Done)
+            text += QStringLiteral(" : ignoré, ") + reasonText(outcomes[i]);
     }
     if (renames.size() > kPreviewLines)
         text += QStringLiteral("\n… et %1 autres.").arg(renames.size() - kPreviewLines);

@@ -41,6 +41,9 @@ struct RunRequest {
 struct PlannedRename {
     QByteArray oldName;
     QByteArray newName;
+    // The file that was under oldName when it was renamed: an undo moves
+    // it back only while newName still stands for that same file.
+    std::optional<FileIdentity> file = std::nullopt;
 };
 
 struct RunPlan {
@@ -54,10 +57,20 @@ struct RunPlan {
 // The confirmation is asked before a refusal is shown.
 RunPlan planRun(const RunRequest& request);
 
-// The confirmation's details: one "old → new" line per rename, in order; past
-// kPreviewLines renames, the count of the others.
+// What the run will do with each rename, in order, in a folder holding the
+// names taken (files and subfolders): a new name that is taken when its turn
+// comes is skipped (AlreadyExists), as the run skips it; a name freed by an
+// earlier rename of the run can be taken.
+std::vector<RenameResult> expectedResults(const std::vector<PlannedRename>& renames,
+                                          const QByteArrayList& taken);
+
+// The confirmation's details: one "old → new" line per rename, in order, a
+// rename that will be skipped marked so with its reason (outcomes: one per
+// rename, or none when all will be done); past kPreviewLines renames, the
+// count of the others.
 inline constexpr size_t kPreviewLines = 1000;
-QString previewText(const std::vector<PlannedRename>& renames);
+QString previewText(const std::vector<PlannedRename>& renames,
+                    const std::vector<RenameResult>& outcomes = {});
 
 struct RenameFailure {
     QByteArray oldName;

@@ -78,7 +78,7 @@ struct OpenRenamer {
 class FrmRenomerTest : public RootFolderTest {
 protected:
     OpenRenamer open() {
-        auto window = std::make_unique<FrmRenomer>(files, messages, places);
+        auto window = std::make_unique<FrmRenomer>(files, messages, calls, places);
         window->show();
         Renamer controls(*window);
         return {std::move(window), controls};
@@ -316,7 +316,7 @@ TEST_F(FrmRenomerTest, AFileTheSystemWillNotRenameIsNamedAndTheRunGoesOn) {
 TEST_F(FrmRenomerTest, TextsWithASlashAreRefusedBeforeAnyFileMoves) {
     write("dossier/a.jpg", "a");
     auto w = open();
-    ASSERT_TRUE(w.controls.Dir1->setPath(at("dossier")));
+    ASSERT_TRUE(moveTo(w.controls.Dir1, at("dossier")));
     w.controls.deb->setText("../");
     QTest::mouseClick(w.controls.Command2, Qt::LeftButton);
     ASSERT_EQ(messages.calls.size(), 2u);
@@ -413,7 +413,7 @@ TEST_F(FrmRenomerTest, AnotherProcessCreatingTheNewNamesDuringARunLosesNoFile) {
 TEST_F(FrmRenomerTest, UnreadableDriveLeavesTheFolderList) {
     write("sub/a.jpg", "a");
     auto w = open();
-    ASSERT_TRUE(w.controls.Dir1->setPath(at("sub")));
+    ASSERT_TRUE(moveTo(w.controls.Dir1, at("sub")));
     w.controls.Drive1->setCurrentIndex(w.controls.Drive1->findText("x:"));
     EXPECT_EQ(w.controls.Dir1->path(), at("sub"));
     EXPECT_EQ(w.controls.File1->names(), QStringList{"a.jpg"});
@@ -626,12 +626,12 @@ TEST_F(FrmRenomerTest, UndoInAnotherFolderDoesNothing) {
     w.controls.deb->setText("x");
     QTest::mouseClick(w.controls.Command2, Qt::LeftButton);
     ASSERT_EQ(read("xa.jpg"), "a");
-    ASSERT_TRUE(w.controls.Dir1->setPath(at("sub")));
+    ASSERT_TRUE(moveTo(w.controls.Dir1, at("sub")));
     w.controls.undo->trigger();
     EXPECT_EQ(read("xa.jpg"), "a");
     EXPECT_EQ(filesIn("sub"), QStringList{"b.jpg"});
     // Back in the folder of the run, it can still be taken back.
-    ASSERT_TRUE(w.controls.Dir1->setPath(rootDir.path()));
+    ASSERT_TRUE(moveTo(w.controls.Dir1, rootDir.path()));
     w.controls.undo->trigger();
     EXPECT_EQ(read("a.jpg"), "a");
 }
@@ -683,7 +683,7 @@ TEST_F(FrmRenomerTest, AfterTheConfirmationTheRenamerKeepsTheFocus) {
     auto* fermer = new QPushButton(QStringLiteral("Fermer"), &viewer);
     viewer.show();
     vorlane::QtMessageBox viewerMessages(&viewer);
-    auto* window = new FrmRenomer(files, viewerMessages, places, &viewer);
+    auto* window = new FrmRenomer(files, viewerMessages, calls, places, &viewer);
     Renamer w(*window);
     window->show();
     fermer->setFocus();

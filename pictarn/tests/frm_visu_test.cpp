@@ -67,7 +67,7 @@ protected:
     std::unique_ptr<Viewer> open(PictureLoader& loader,
                                  std::optional<QByteArray> picture = std::nullopt) {
         auto v = std::make_unique<Viewer>(
-            std::make_unique<FrmVisu>(files, loader, messages, places, std::move(picture)));
+            std::make_unique<FrmVisu>(files, loader, messages, calls, places, std::move(picture)));
         v->window->showFullScreenOverItsScreen();
         // The platform makes it full-screen, then the picture is drawn.
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -193,8 +193,7 @@ TEST_F(FrmVisuTest, PictureOnTheCommandLineStandsInPlaceOfPhotoTxt) {
     QApplication::setActiveWindow(v->window->renomeur());
     QApplication::processEvents();
     QApplication::setActiveWindow(v->window.get());
-    QApplication::processEvents();
-    EXPECT_EQ(v->Dos->path(), root());
+    QTRY_VERIFY(v->Dos->path() == QFile::encodeName(root()));
 
     // A picture that does not load still stands in place of photo.txt; the
     // lists then start in its folder, or the root folder when that is gone.
@@ -392,7 +391,7 @@ TEST_F(FrmVisuTest, LongPathsBrowseAndLoadOrQuietlyDoNot) {
     ASSERT_TRUE(QDir().mkpath(deep));
     ASSERT_TRUE(writeBytes(deep + "/" + name, encode(filled(40, 30, Qt::blue), "JPEG")));
     auto v = open();
-    ASSERT_TRUE(v->Dos->setPath(deep));
+    ASSERT_TRUE(moveTo(v->Dos, deep));
     EXPECT_EQ(v->Fi->names(), QStringList{name});
     clickFile(*v, name);
     EXPECT_EQ(v->TxtChemin->text().size(), 4000);
@@ -402,7 +401,7 @@ TEST_F(FrmVisuTest, LongPathsBrowseAndLoadOrQuietlyDoNot) {
     const QString tooLong = deep + "/" + QString(300, 'x') + "/" + QString(3000, 'y');
     v->TxtChemin->setText(tooLong);
     EXPECT_FALSE(v->Picture1->hasPicture());
-    EXPECT_FALSE(v->Dos->setPath(tooLong));
+    EXPECT_FALSE(moveTo(v->Dos, tooLong));
     EXPECT_EQ(v->Dos->path(), deep);
     EXPECT_TRUE(messages.calls.empty());
 }
@@ -455,7 +454,7 @@ TEST_F(FrmVisuTest, FileListShowsPicturesAndAClickShowsOne) {
 TEST_F(FrmVisuTest, DrivesMoveTheFolderListUnlessUnreadable) {
     write("sub/a.jpg", "x");
     auto v = open();
-    ASSERT_TRUE(v->Dos->setPath(at("sub")));
+    ASSERT_TRUE(moveTo(v->Dos, at("sub")));
     v->DD->setCurrentIndex(v->DD->findText("x:"));
     EXPECT_EQ(v->Dos->path(), at("sub"));
     v->DD->setCurrentIndex(v->DD->findText("/"));
@@ -478,12 +477,11 @@ TEST_F(FrmVisuTest, RenamerIsCreatedOnceAndReturningMovesTheFolderListHome) {
     EXPECT_EQ(w->renomeur(), first);
 
     // Away in the renamer, then back to the viewer.
-    ASSERT_TRUE(v->Dos->setPath(at("sub")));
+    ASSERT_TRUE(moveTo(v->Dos, at("sub")));
     QApplication::setActiveWindow(first);
     QApplication::processEvents();
     QApplication::setActiveWindow(w);
-    QApplication::processEvents();
-    EXPECT_EQ(v->Dos->path(), root());
+    QTRY_VERIFY(v->Dos->path() == QFile::encodeName(root()));
 
     // "Quitter" unloads it; the next opening starts afresh.
     first->findChild<QLineEdit*>("deb")->setText("texte");

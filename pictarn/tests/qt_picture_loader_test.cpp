@@ -1,5 +1,6 @@
 // The real picture loader: formats, EXIF orientation, decode at display size, refusals.
 #include "pictarn/platform/qt_picture_loader.h"
+#include "pictarn/rules/picture_bounds.h"
 #include "pictarn/tests/test_pictures.h"
 
 #include <QDir>
@@ -30,19 +31,59 @@ protected:
     QtPictureLoader loader;
 };
 
-TEST_F(QtPictureLoaderTest, LoadsJpegBmpAndTypedInFormatsAtNaturalSize) {
+TEST_F(QtPictureLoaderTest, LoadsJpegAndBmpAtNaturalSize) {
     ASSERT_TRUE(writeBytes(path("a.jpg"), encode(filled(120, 80, Qt::red), "JPEG")));
     ASSERT_TRUE(writeBytes(path("b.bmp"), encode(filled(30, 50, Qt::green), "BMP")));
-    ASSERT_TRUE(writeBytes(path("c.png"), encode(filled(7, 9, Qt::blue), "PNG")));
     // The content decides, not the name.
     ASSERT_TRUE(writeBytes(path("d.bmp"), encode(filled(11, 12, Qt::red), "JPEG")));
-    const std::pair<const char*, QSize> cases[] = {
-        {"a.jpg", {120, 80}}, {"b.bmp", {30, 50}}, {"c.png", {7, 9}}, {"d.bmp", {11, 12}}};
+    ASSERT_TRUE(writeBytes(path("e.jpg"), encode(filled(13, 14, Qt::red), "BMP")));
+    ASSERT_TRUE(writeBytes(path("p.jpg"), encodeProgressive(gradient(64, 48))));
+    const std::pair<const char*, QSize> cases[] = {{"a.jpg", {120, 80}},
+                                                   {"b.bmp", {30, 50}},
+                                                   {"d.bmp", {11, 12}},
+                                                   {"e.jpg", {13, 14}},
+                                                   {"p.jpg", {64, 48}}};
     for (const auto& [name, size] : cases) {
         const auto picture = load(path(name), QSize(1000, 1000));
         ASSERT_TRUE(picture) << name;
         EXPECT_EQ(picture->naturalSize, size) << name;
         EXPECT_EQ(picture->image.size(), size) << name;
+    }
+}
+
+TEST_F(QtPictureLoaderTest, OnlyTheJpegAndBmpDecodersRunWhateverTheName) {
+    // An SVG, a PNG and a GIF named as pictures of the list, and typed in as
+    // they are: none is a loadable picture.
+    const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='48'>"
+                           "<circle cx='20' cy='20' r='10' fill='red'/></svg>";
+    ASSERT_TRUE(writeBytes(path("vacances.jpg"), svg));
+    ASSERT_TRUE(writeBytes(path("c.png"), encode(filled(7, 9, Qt::blue), "PNG")));
+    ASSERT_TRUE(writeBytes(path("png.jpg"), encode(filled(7, 9, Qt::blue), "PNG")));
+    ASSERT_TRUE(writeBytes(
+        path("g.bmp"), QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACwAAAAAAQABAAACAkQBADs=")));
+    for (const char* name : {"vacances.jpg", "c.png", "png.jpg", "g.bmp"})
+        EXPECT_FALSE(load(path(name), QSize(800, 600))) << name;
+}
+
+TEST_F(QtPictureLoaderTest, ScanAndMemoryBoundsRefuseCraftedPictures) {
+    const QByteArray progressive = encodeProgressive(gradient(64, 48));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool loads;
+    } cases[] = {
+        // More passes than any camera or editor writes, however small.
+        {"passes.jpg", withRepeatedLastScan(progressive, maxJpegScans + 10), false},
+        {"some-passes.jpg", withRepeatedLastScan(progressive, 20), true},
+        // A whole-held decode past the memory bound: 10000 x 10000 progressive.
+        {"big-progressive.jpg", withFrameSize(progressive, 10000, 10000), false},
+        // BMP is decoded whole: 11585 x 11585 at four bytes a pixel.
+        {"rle.bmp", bmpHeaderOnly(11585, 11585), false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.bytes.isEmpty()) << c.name;
+        ASSERT_TRUE(writeBytes(path(c.name), c.bytes));
+        EXPECT_EQ(bool(load(path(c.name), QSize(800, 600))), c.loads) << c.name;
     }
 }
 

@@ -96,6 +96,17 @@ inline QByteArray withFrameSize(QByteArray jpeg, quint16 width, quint16 height) 
     return jpeg;
 }
 
+// A progressive JPEG whose last scan comes again and again before its end:
+// each repeat is one more pass of the decoder over the whole picture.
+inline QByteArray withRepeatedLastScan(const QByteArray& progressive, int repeats) {
+    const qsizetype lastScan = progressive.lastIndexOf(QByteArray::fromHex("ffda"));
+    const qsizetype end = progressive.lastIndexOf(QByteArray::fromHex("ffd9"));
+    if (lastScan < 0 || end < lastScan)
+        return {};
+    const QByteArray scan = progressive.mid(lastScan, end - lastScan);
+    return progressive.left(end) + scan.repeated(repeats) + progressive.mid(end);
+}
+
 // A 24-bit BMP header that claims width x height and holds no pixels.
 inline QByteArray bmpHeaderOnly(qint32 width, qint32 height) {
     QByteArray b;

@@ -258,16 +258,16 @@ TEST_P(ScaledScreen, PicturesAreSharpOnePicturePixelPerScreenPixel) {
     };
     const Case cases[] = {
         // Fits: one picture pixel per screen pixel, one-pixel stripes kept.
-        {"petite.png", stripes(201, 101, 1), {201, 101}, 1},
+        {"petite.bmp", stripes(201, 101, 1), {201, 101}, 1},
         // Twice the area's width: fitted to the area's screen pixels and
         // decoded at that size, so its two-pixel stripes become one-pixel
         // ones. Decoded at the logical size and enlarged, they would blur.
-        {"grande.png", stripes(2 * area.width(), 300, 2), {area.width(), 150}, 1},
+        {"grande.bmp", stripes(2 * area.width(), 300, 2), {area.width(), 150}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ViewerRun run;
-        run.save(c.picture, c.name, "PNG");
+        run.save(c.picture, c.name, "BMP");
         run.request(c.name);
         XvfbServer x("1280x1024x24");
         const std::string label = "pictarn-scale-" + std::to_string(int(scale * 100)) + "-" +

@@ -78,8 +78,8 @@ void writeStripedPicture(const QTemporaryDir& root, QSize size) {
     for (int x = 0; x < picture.width(); ++x)
         for (int y = 0; y < picture.height(); ++y)
             picture.setPixel(x, y, x % 2 ? qRgb(0, 0, 255) : qRgb(255, 0, 0));
-    const QString path = root.path() + "/photo.png";
-    ASSERT_TRUE(picture.save(path, "PNG"));
+    const QString path = root.path() + "/photo.bmp";
+    ASSERT_TRUE(picture.save(path, "BMP"));
     QFile request(root.path() + "/photo.txt");
     ASSERT_TRUE(request.open(QIODevice::WriteOnly));
     request.write(QFile::encodeName(path));

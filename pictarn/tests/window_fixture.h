@@ -2,9 +2,11 @@
 // written into it, and the file system over it with one drive that cannot be read.
 #pragma once
 
+#include "common/fakes/manual_call_queue.h"
 #include "common/fakes/recording_message_box.h"
 #include "pictarn/fakes/fake_file_system.h"
 #include "pictarn/tests/test_pictures.h"
+#include "pictarn/ui/folder_list.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,16 @@
 #include <gtest/gtest.h>
 
 namespace vorlane::pictarn::testing {
+
+// Asks list for folder; true once it shows it (the calls run at once unless
+// held back).
+template <class Folder> bool moveTo(FolderList* list, const Folder& folder) {
+    list->setPath(folder);
+    if constexpr (std::is_same_v<Folder, QString>)
+        return list->path() == QFile::encodeName(folder);
+    else
+        return list->path() == folder;
+}
 
 class RootFolderTest : public ::testing::Test {
 protected:
@@ -44,6 +56,8 @@ protected:
     vorlane::Places places{QFile::encodeName(rootDir.path()), QByteArray()};
     fakes::FakeFileSystem files{places};
     vorlane::fakes::RecordingMessageBox messages;
+    // Calls run inside post unless a test holds them back (autoRun false).
+    vorlane::fakes::ManualCallQueue calls;
 };
 
 } // namespace vorlane::pictarn::testing

@@ -1,9 +1,12 @@
 // The drive list, filled once from the file system.
 #include "pictarn/ui/drive_list.h"
 
+#include "common/call_queue.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QSignalBlocker>
 
 namespace vorlane::pictarn {
 namespace {
@@ -49,14 +52,24 @@ QAccessibleInterface* driveListAccessible(const QString& className, QObject* obj
 
 } // namespace
 
-DriveList::DriveList(FileSystem& files, QWidget* parent) : QComboBox(parent), files_(files) {
+DriveList::DriveList(FileSystem& files, vorlane::CallQueue& calls, QWidget* parent)
+    : QComboBox(parent) {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(driveListAccessible);
         return true;
     }();
     (void)factoryInstalled;
-    for (const Drive& drive : files_.drives())
-        addItem(drive.label, drive.path);
+    // The drop-down list is named too: a reader announces it when it opens.
+    view()->setAccessibleName(QStringLiteral("Liste des lecteurs"));
+    FileSystem* source = &files;
+    calls.post(this, [this, source]() -> vorlane::CallQueue::Continuation {
+        std::vector<Drive> drives = source->drives();
+        return [this, drives = std::move(drives)] {
+            const QSignalBlocker quiet(this);
+            for (const Drive& drive : drives)
+                addItem(drive.label, drive.path);
+        };
+    });
 }
 
 QByteArray DriveList::drivePath() const {

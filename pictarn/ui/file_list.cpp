@@ -1,62 +1,97 @@
-// The file list over the files-and-folders seam.
+// The file list over the files-and-folders seam and the call queue.
 #include "pictarn/ui/file_list.h"
 
+#include "common/call_queue.h"
 #include "pictarn/rules/path_rules.h"
+
+#include <QKeyEvent>
 
 namespace vorlane::pictarn {
 namespace {
 
 // The name's bytes ride with each row; the row's text is only shown.
-constexpr int kNameRole = Qt::UserRole;
+constexpr int nameRole = Qt::UserRole;
 
 } // namespace
 
-FileList::FileList(FileSystem& files, QString pattern, QWidget* parent)
-    : QListWidget(parent), files_(files), pattern_(std::move(pattern)) {}
+FileList::FileList(FileSystem& files, vorlane::CallQueue& calls, QString pattern, QWidget* parent)
+    : QListWidget(parent), files_(files), calls_(calls), pattern_(std::move(pattern)) {
+    // Every row one line high: the view need not measure each of 100 000.
+    setUniformItemSizes(true);
+}
 
 void FileList::setPath(const QByteArray& folder) {
-    path_ = folder;
+    wanted_ = folder;
     refresh();
 }
 
 void FileList::refresh() {
+    const LatestRequest::Ticket ticket = latest_.next();
+    FileSystem* files = &files_;
+    calls_.post(this,
+                [this, files, ticket, folder = wanted_,
+                 pattern = pattern_]() -> vorlane::CallQueue::Continuation {
+                    if (!ticket.current())
+                        return {};
+                    // Read, matched and sorted here; the window only adds the rows.
+                    std::vector<ListEntry> shown;
+                    if (const std::optional<FolderContents> contents = files->listFolder(folder)) {
+                        shown.reserve(size_t(contents->files.size()));
+                        const FilePattern matcher(pattern);
+                        for (const QByteArray& name : contents->files) {
+                            ListEntry entry = listEntry(name);
+                            if (matcher.matches(entry.shown))
+                                shown.push_back(std::move(entry));
+                        }
+                        sortByName(shown);
+                    }
+                    return [this, ticket, folder, shown = std::move(shown)] {
+                        if (ticket.current())
+                            show(folder, shown);
+                    };
+                });
+}
+
+void FileList::show(const QByteArray& folder, const std::vector<ListEntry>& entries) {
+    path_ = folder;
+    setUpdatesEnabled(false);
     clear();
-    const std::optional<FolderContents> contents = files_.listFolder(path_);
-    if (!contents)
-        return;
-    std::vector<ListEntry> shown;
-    shown.reserve(size_t(contents->files.size()));
-    const FilePattern pattern(pattern_);
-    for (const QByteArray& name : contents->files) {
-        ListEntry entry = listEntry(name);
-        if (pattern.matches(entry.shown))
-            shown.push_back(std::move(entry));
-    }
-    sortByName(shown);
-    for (const ListEntry& entry : shown) {
-        auto* item = new QListWidgetItem(entry.shown, this);
-        item->setData(kNameRole, entry.bytes);
+    // Each row gets its data before it joins the list: a row changed after
+    // it is in costs the view a round of its own.
+    for (const ListEntry& entry : entries) {
+        auto* item = new QListWidgetItem(entry.shown);
+        item->setData(nameRole, entry.bytes);
+        addItem(item);
     }
     setCurrentRow(-1);
     clearSelection();
+    setUpdatesEnabled(true);
+    emit refreshed();
+}
+
+void FileList::keyPressEvent(QKeyEvent* event) {
+    QListWidgetItem* before = currentItem();
+    QListWidget::keyPressEvent(event);
+    if (currentItem() != before)
+        emit currentMovedByKey(currentItem());
 }
 
 ListEntry FileList::entry(int row) const {
     const QListWidgetItem* it = item(row);
     if (!it)
         return {};
-    return {it->data(kNameRole).toByteArray(), it->text()};
+    return {it->data(nameRole).toByteArray(), it->text()};
 }
 
 QByteArray FileList::filePath(const QListWidgetItem* item) const {
-    return item ? joinFolderAndName(path_, item->data(kNameRole).toByteArray()) : QByteArray();
+    return item ? joinFolderAndName(path_, item->data(nameRole).toByteArray()) : QByteArray();
 }
 
 QByteArrayList FileList::nameBytes() const {
     QByteArrayList result;
     result.reserve(count());
     for (int i = 0; i < count(); ++i)
-        result.push_back(item(i)->data(kNameRole).toByteArray());
+        result.push_back(item(i)->data(nameRole).toByteArray());
     return result;
 }
 

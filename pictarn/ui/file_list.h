@@ -1,11 +1,17 @@
-// A file list: the files of one folder that match a pattern, by name.
+// A file list: the files of one folder that match a pattern, by name, read off
+// the window's thread and shown in one step.
 #pragma once
 
 #include "pictarn/platform/file_system.h"
 #include "pictarn/rules/file_name.h"
+#include "pictarn/ui/latest_request.h"
 
 #include <QListWidget>
 #include <vector>
+
+namespace vorlane {
+class CallQueue;
+}
 
 namespace vorlane::pictarn {
 
@@ -14,11 +20,14 @@ class FileList : public QListWidget {
 public:
     // pattern: ";"-separated wildcards, empty for every file; matched
     // against the shown names.
-    FileList(FileSystem& files, QString pattern, QWidget* parent = nullptr);
+    FileList(FileSystem& files, vorlane::CallQueue& calls, QString pattern,
+             QWidget* parent = nullptr);
 
-    // The folder shown, as the system's bytes.
+    // The folder shown, as the system's bytes (the one asked for last, until
+    // it is read).
     const QByteArray& path() const { return path_; }
-    // Shows the matching files of folder; an unreadable folder shows none.
+    // Shows the matching files of folder once they are read; an unreadable
+    // folder shows none. A newer request supersedes one not yet shown.
     void setPath(const QByteArray& folder);
     // Reads the folder again (the selection is lost).
     void refresh();
@@ -34,10 +43,25 @@ public:
     QByteArrayList nameBytes() const;
     std::vector<bool> selectionFlags() const;
 
+signals:
+    // The list shows a folder's contents as they were just read.
+    void refreshed();
+    // The current row moved by a key (arrows, Page Down ...): never by the
+    // focus coming in, which makes the first row current on its own.
+    void currentMovedByKey(QListWidgetItem* current);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    void show(const QByteArray& folder, const std::vector<ListEntry>& entries);
+
     FileSystem& files_;
+    vorlane::CallQueue& calls_;
     QString pattern_;
-    QByteArray path_;
+    QByteArray path_;   // the folder the rows are of
+    QByteArray wanted_; // the folder asked for last
+    LatestRequest latest_;
 };
 
 } // namespace vorlane::pictarn

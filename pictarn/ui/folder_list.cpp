@@ -1,31 +1,34 @@
-// The folder list over the files-and-folders seam.
+// The folder list over the files-and-folders seam and the call queue.
 #include "pictarn/ui/folder_list.h"
 
+#include "common/call_queue.h"
 #include "pictarn/rules/file_name.h"
 #include "pictarn/rules/path_rules.h"
 
 #include <QFile>
-#include <QStyle>
 
 namespace vorlane::pictarn {
 namespace {
 
-constexpr int kPathRole = Qt::UserRole;
-
-// The shown text carries the depth as leading blanks; a screen reader gets
-// the bare folder name.
-QListWidgetItem* folderItem(const QIcon& icon, int depth, const QByteArray& name,
-                            const QByteArray& path, QListWidget* list) {
-    const QString shown = shownName(name);
-    auto* item = new QListWidgetItem(icon, QString(depth * 2, QLatin1Char(' ')) + shown, list);
-    item->setData(kPathRole, path);
-    item->setData(Qt::AccessibleTextRole, shown);
-    return item;
-}
+constexpr int pathRole = Qt::UserRole;
+constexpr int depthRole = Qt::UserRole + 1;
 
 } // namespace
 
-FolderList::FolderList(FileSystem& files, QWidget* parent) : QListWidget(parent), files_(files) {
+struct FolderList::Row {
+    QString shown;
+    QByteArray path;
+    int depth = 0;
+    bool open = false; // a folder of the chain, not a subfolder
+};
+
+FolderList::FolderList(FileSystem& files, vorlane::CallQueue& calls, QWidget* parent)
+    : QListWidget(parent), files_(files), calls_(calls),
+      // The program's own icons: asking the icon theme would read the
+      // installed themes at start.
+      open_(QStringLiteral(":/pictarn/folder-open.xpm")),
+      closed_(QStringLiteral(":/pictarn/folder-closed.xpm")) {
+    setUniformItemSizes(true);
     connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         if (item)
             setPath(folderOf(item));
@@ -33,39 +36,77 @@ FolderList::FolderList(FileSystem& files, QWidget* parent) : QListWidget(parent)
 }
 
 QByteArray FolderList::folderOf(const QListWidgetItem* item) {
-    return item ? item->data(kPathRole).toByteArray() : QByteArray();
+    return item ? item->data(pathRole).toByteArray() : QByteArray();
 }
 
-bool FolderList::setPath(const QString& folder) {
-    return setPath(QFile::encodeName(folder));
+int FolderList::depthOf(const QListWidgetItem* item) {
+    return item ? item->data(depthRole).toInt() : 0;
 }
 
-bool FolderList::setPath(const QByteArray& folder) {
-    std::optional<FolderContents> contents = files_.listFolder(folder);
-    if (!contents)
-        return false;
+void FolderList::setPath(const QString& folder) {
+    setPath(QFile::encodeName(folder));
+}
+
+void FolderList::setPath(const QByteArray& folder) {
+    setPathToFirstReadable({folder});
+}
+
+void FolderList::setPathToFirstReadable(const QByteArrayList& folders) {
+    const LatestRequest::Ticket ticket = latest_.next();
+    FileSystem* files = &files_;
+    calls_.post(this, [this, files, ticket, folders]() -> vorlane::CallQueue::Continuation {
+        for (const QByteArray& folder : folders) {
+            if (!ticket.current())
+                return {};
+            std::optional<FolderContents> contents = files->listFolder(folder);
+            if (!contents)
+                continue;
+            // The rows are made here; the window only adds them.
+            std::vector<Row> rows;
+            const std::vector<ChainStep> chain = folderChain(folder);
+            int depth = 0;
+            for (const ChainStep& step : chain)
+                rows.push_back({shownName(step.name), step.path, depth++, true});
+            std::vector<ListEntry> subfolders;
+            subfolders.reserve(size_t(contents->folders.size()));
+            for (const QByteArray& name : contents->folders)
+                subfolders.push_back(listEntry(name));
+            sortByName(subfolders);
+            const QByteArray& base = chain.back().path;
+            for (const ListEntry& entry : subfolders)
+                rows.push_back({entry.shown,
+                                joinFolderAndName(base == "/" ? QByteArray() : base, entry.bytes),
+                                depth, false});
+            const int current = int(chain.size()) - 1;
+            return [this, ticket, folder, rows = std::move(rows), current] {
+                if (ticket.current())
+                    show(folder, rows, current);
+            };
+        }
+        return {}; // none can be read: the list stays
+    });
+}
+
+void FolderList::show(const QByteArray& folder, const std::vector<Row>& rows, int current) {
     path_ = folder;
-
+    setUpdatesEnabled(false);
     clear();
-    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    const std::vector<ChainStep> chain = folderChain(folder);
-    int depth = 0;
-    for (const ChainStep& step : chain)
-        folderItem(open, depth++, step.name, step.path, this);
-    setCurrentRow(int(chain.size()) - 1);
-
-    std::vector<ListEntry> folders;
-    folders.reserve(size_t(contents->folders.size()));
-    for (const QByteArray& name : contents->folders)
-        folders.push_back(listEntry(name));
-    sortByName(folders);
-    const QByteArray& base = chain.back().path;
-    for (const ListEntry& entry : folders)
-        folderItem(closed, depth, entry.bytes,
-                   joinFolderAndName(base == "/" ? QByteArray() : base, entry.bytes), this);
+    // The shown text carries the depth as leading blanks; a screen reader
+    // gets the bare folder name and the depth on its own. Each row gets its
+    // data before it joins the list.
+    for (const Row& row : rows) {
+        auto* item = new QListWidgetItem(row.open ? open_ : closed_,
+                                         QString(row.depth * 2, QLatin1Char(' ')) + row.shown);
+        item->setData(pathRole, row.path);
+        item->setData(depthRole, row.depth);
+        item->setData(Qt::AccessibleTextRole, row.shown);
+        item->setData(Qt::AccessibleDescriptionRole,
+                      QStringLiteral("niveau %1").arg(row.depth + 1));
+        addItem(item);
+    }
+    setCurrentRow(current);
+    setUpdatesEnabled(true);
     emit pathChanged();
-    return true;
 }
 
 } // namespace vorlane::pictarn

@@ -1,6 +1,7 @@
 // The renamer window: its controls, the two runs and their messages.
 #include "pictarn/ui/frm_renomer.h"
 
+#include "common/call_queue.h"
 #include "common/message_box.h"
 #include "common/twips.h"
 #include "pictarn/platform/file_system.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -28,14 +28,6 @@ namespace vorlane::pictarn {
 namespace {
 
 using vorlane::twipsRect;
-
-// A busy cursor for as long as a run lasts, whatever way it ends.
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 // The renames of a run that left their file as it was, with why.
 std::vector<RenameFailure> failuresOf(const std::vector<PlannedRename>& renames,
@@ -49,20 +41,21 @@ std::vector<RenameFailure> failuresOf(const std::vector<PlannedRename>& renames,
 
 } // namespace
 
-FrmRenomer::FrmRenomer(FileSystem& files, vorlane::MessageBox& messages, vorlane::Places places,
-                       QWidget* parent)
+FrmRenomer::FrmRenomer(FileSystem& files, vorlane::MessageBox& messages, vorlane::CallQueue& calls,
+                       vorlane::Places places, QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      files_(files), messages_(messages.forWindow(this)), places_(std::move(places)) {
+      files_(files), messages_(messages.forWindow(this)), calls_(calls),
+      places_(std::move(places)) {
     setObjectName(QStringLiteral("FrmRenomer"));
     setWindowTitle(QStringLiteral("Renomeur"));
     setFixedSize(vorlane::twipsSize(6408, 6324));
 
-    Drive1 = new DriveList(files_, this);
+    Drive1 = new DriveList(files_, calls_, this);
     Drive1->setGeometry(twipsRect(120, 120, 2775, 315));
-    Dir1 = new FolderList(files_, this);
+    Dir1 = new FolderList(files_, calls_, this);
     Dir1->setGeometry(twipsRect(120, 480, 2775, 3690));
-    File1 = new FileList(files_, QString(), this);
+    File1 = new FileList(files_, calls_, QString(), this);
     File1->setGeometry(twipsRect(3120, 120, 3135, 4104));
     File1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Label4 = new QLabel(QStringLiteral("Fonction :"), this);
@@ -129,6 +122,7 @@ FrmRenomer::FrmRenomer(FileSystem& files, vorlane::MessageBox& messages, vorlane
     connect(Command2, &QPushButton::clicked, this, &FrmRenomer::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &FrmRenomer::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, &FrmRenomer::Command4_Click);
+    connect(File1, &FileList::refreshed, this, &FrmRenomer::updateUndo);
 
     // Escape leaves as "Quitter" does.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -149,7 +143,10 @@ FrmRenomer::FrmRenomer(FileSystem& files, vorlane::MessageBox& messages, vorlane
     Form_Load();
 }
 
-FrmRenomer::~FrmRenomer() = default;
+FrmRenomer::~FrmRenomer() {
+    if (busy_)
+        QApplication::restoreOverrideCursor();
+}
 
 void FrmRenomer::Form_Load() {
     Option1[1]->setChecked(true);
@@ -212,63 +209,122 @@ void FrmRenomer::tell(const Notice& notice) {
 }
 
 void FrmRenomer::run(RunKind kind) {
+    if (busy_)
+        return;
     // Planned first so that the question can show what the run will do; the
     // run then carries out this same plan.
     const RunPlan plan = planRun({kind, File1->nameBytes(), File1->selectionFlags(), Tag,
                                   deb->text(), fin->text(), Check1->isChecked()});
-    if (!ConfirmeRenommage(plan.refusal ? QString() : previewText(plan.renames)))
-        return;
     if (plan.refusal) {
-        tell(*plan.refusal);
+        if (ConfirmeRenommage())
+            tell(*plan.refusal);
         return;
     }
+    // The names taken in the folder now say which renames the run will skip.
+    setBusy(true);
     const QByteArray folder = File1->path();
-    const std::vector<RenameResult> results = renameAll(plan.renames);
-    journal_ = journalOf(folder, plan.renames, results);
-    undoAction_->setEnabled(!journal_.empty());
-    File1->refresh();
-    // "Tout renommer" skips what it cannot rename; "Renommer" says which and why.
-    const std::vector<RenameFailure> failures = failuresOf(plan.renames, results);
-    if (kind == RunKind::Selected && !failures.empty())
-        tell(failureNotice(failures));
+    FileSystem* files = &files_;
+    calls_.post(
+        this,
+        [this, files, kind, folder, renames = plan.renames]() -> vorlane::CallQueue::Continuation {
+            QByteArrayList taken;
+            if (std::optional<FolderContents> contents = files->listFolder(folder))
+                taken = contents->files + contents->folders;
+            std::vector<RenameResult> expected = expectedResults(renames, taken);
+            return [this, kind, folder, renames, expected = std::move(expected)] {
+                setBusy(false);
+                confirmAndRun(kind, renames, folder, expected);
+            };
+        });
+}
+
+void FrmRenomer::confirmAndRun(RunKind kind, const std::vector<PlannedRename>& renames,
+                               const QByteArray& folder,
+                               const std::vector<RenameResult>& expected) {
+    if (!ConfirmeRenommage(previewText(renames, expected)) || busy_)
+        return;
+    renameAll(
+        renames, false,
+        [this, kind, folder](std::vector<PlannedRename> done, std::vector<RenameResult> results) {
+            journal_ = journalOf(folder, done, results);
+            // "Tout renommer" skips what it cannot rename; "Renommer"
+            // says which and why.
+            const std::vector<RenameFailure> failures = failuresOf(done, results);
+            File1->refresh();
+            if (kind == RunKind::Selected && !failures.empty())
+                tell(failureNotice(failures));
+        });
 }
 
 void FrmRenomer::undoLastRun() {
+    if (busy_)
+        return;
     const std::vector<PlannedRename> undo = undoPlan(journal_, File1->path());
     if (undo.empty())
         return;
     journal_ = {};
-    undoAction_->setEnabled(false);
-    const std::vector<RenameResult> results = renameAll(undo);
-    File1->refresh();
-    const std::vector<RenameFailure> failures = failuresOf(undo, results);
-    if (!failures.empty())
-        tell(failureNotice(failures));
+    updateUndo();
+    renameAll(undo, true,
+              [this](std::vector<PlannedRename> done, std::vector<RenameResult> results) {
+                  File1->refresh();
+                  const std::vector<RenameFailure> failures = failuresOf(done, results);
+                  if (!failures.empty())
+                      tell(failureNotice(failures));
+              });
 }
 
-std::vector<RenameResult> FrmRenomer::renameAll(const std::vector<PlannedRename>& renames) {
-    std::vector<RenameResult> results;
-    if (renames.empty())
-        return results;
-    results.reserve(renames.size());
-    BusyCursor busy;
-    // Shown only when a run lasts; application-modal so that nothing else
-    // can change the lists while it goes on.
-    QProgressDialog progress(QStringLiteral("Renommage des fichiers…"), QString(), 0,
-                             int(renames.size()), this);
-    progress.setWindowTitle(QStringLiteral("Renomeur"));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setCancelButton(nullptr);
-    progress.setMinimumDuration(500);
-    for (size_t i = 0; i < renames.size(); ++i) {
-        if (i % 64 == 0)
-            progress.setValue(int(i));
-        const QByteArray& folder = File1->path();
-        results.push_back(files_.renameNoReplace(joinFolderAndName(folder, renames[i].oldName),
-                                                 joinFolderAndName(folder, renames[i].newName)));
-    }
-    progress.setValue(int(renames.size()));
-    return results;
+void FrmRenomer::renameAll(
+    const std::vector<PlannedRename>& renames, bool undoing,
+    std::function<void(std::vector<PlannedRename>, std::vector<RenameResult>)> done) {
+    setBusy(true);
+    FileSystem* files = &files_;
+    const QByteArray folder = File1->path();
+    calls_.post(
+        this,
+        [this, files, folder, renames = std::vector<PlannedRename>(renames), undoing,
+         done = std::move(done)]() mutable -> vorlane::CallQueue::Continuation {
+            std::vector<RenameResult> results;
+            results.reserve(renames.size());
+            for (PlannedRename& rename : renames) {
+                const QByteArray from = joinFolderAndName(folder, rename.oldName);
+                const std::optional<FileIdentity> file = files->identify(from);
+                // An undo moves back only the file the run renamed, not another
+                // one put under its new name since.
+                if (undoing && rename.file && file != rename.file) {
+                    results.push_back(file ? RenameResult::NotTheSameFile : RenameResult::NotFound);
+                    continue;
+                }
+                results.push_back(
+                    files->renameNoReplace(from, joinFolderAndName(folder, rename.newName)));
+                rename.file = file;
+            }
+            return [this, renames = std::move(renames), results = std::move(results),
+                    done = std::move(done)] {
+                setBusy(false);
+                done(renames, results);
+                emit runFinished();
+            };
+        });
+}
+
+void FrmRenomer::setBusy(bool busy) {
+    if (busy == busy_)
+        return;
+    busy_ = busy;
+    // No other run or undo starts meanwhile (the runs and the undo look at
+    // busy_); the window still answers, and "Quitter" still closes it. The
+    // controls stay enabled, so that the focus stays where it is.
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+    updateUndo();
+}
+
+void FrmRenomer::updateUndo() {
+    // Offered only where it would take something back: after a run that
+    // renamed a file, in that run's folder.
+    undoAction_->setEnabled(!busy_ && !undoPlan(journal_, File1->path()).empty());
 }
 
 } // namespace vorlane::pictarn

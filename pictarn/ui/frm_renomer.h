@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -17,8 +18,9 @@ class QPushButton;
 class QRadioButton;
 
 namespace vorlane {
+class CallQueue;
 class MessageBox;
-}
+} // namespace vorlane
 
 namespace vorlane::pictarn {
 
@@ -34,9 +36,11 @@ class FolderList;
 class FrmRenomer : public QWidget {
     Q_OBJECT
 public:
-    // messages: the renamer asks it for boxes of its own (forWindow).
-    FrmRenomer(FileSystem& files, vorlane::MessageBox& messages, vorlane::Places places,
-               QWidget* parent = nullptr);
+    // messages: the renamer asks it for boxes of its own (forWindow). Folders
+    // are read and files renamed through calls; whoever deletes the window
+    // lets its calls end first (a call posted after them, or waitIdle).
+    FrmRenomer(FileSystem& files, vorlane::MessageBox& messages, vorlane::CallQueue& calls,
+               vorlane::Places places, QWidget* parent = nullptr);
     ~FrmRenomer() override;
 
     // Asks before a run, showing details (the run's new names) on request;
@@ -50,6 +54,13 @@ public:
     // Takes the last run back (Ctrl+Z, "Annuler le dernier renommage").
     void undoLastRun();
 
+    // True while a run or an undo is under way.
+    bool busy() const { return busy_; }
+
+signals:
+    // A run or an undo has ended and the file list shows its outcome.
+    void runFinished();
+
 private:
     void Form_Load();
     void Option1_Click(int Index);
@@ -61,7 +72,14 @@ private:
     void Command4_Click();
 
     void run(RunKind kind);
-    std::vector<RenameResult> renameAll(const std::vector<PlannedRename>& renames);
+    void confirmAndRun(RunKind kind, const std::vector<PlannedRename>& renames,
+                       const QByteArray& folder, const std::vector<RenameResult>& expected);
+    // Renames off the window's thread; done gets the renames with the files
+    // they moved, and one result per rename.
+    void renameAll(const std::vector<PlannedRename>& renames, bool undoing,
+                   std::function<void(std::vector<PlannedRename>, std::vector<RenameResult>)> done);
+    void setBusy(bool busy);
+    void updateUndo();
     vorlane::MessageBox::Button ask(const Notice& notice, vorlane::MessageBox::Buttons buttons,
                                     const QString& details = QString());
     void tell(const Notice& notice);
@@ -86,6 +104,8 @@ private:
 
     FileSystem& files_;
     std::unique_ptr<vorlane::MessageBox> messages_;
+    vorlane::CallQueue& calls_;
+    bool busy_ = false;
     const vorlane::Places places_;
     RenameJournal journal_;
 };

@@ -1,6 +1,7 @@
 // The viewer window: layout from its own size, navigation chain, path box, renamer access.
 #include "pictarn/ui/frm_visu.h"
 
+#include "common/call_queue.h"
 #include "common/read_txt.h"
 #include "common/text_decoding.h"
 #include "common/twips.h"
@@ -12,6 +13,7 @@
 #include "pictarn/ui/module_img.h"
 #include "pictarn/ui/picture_box.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
@@ -43,21 +45,23 @@ QByteArray folderOf(const QByteArray& path) {
 } // namespace
 
 FrmVisu::FrmVisu(FileSystem& files, PictureLoader& pictures, vorlane::MessageBox& messages,
-                 vorlane::Places places, std::optional<QByteArray> startPicture, QWidget* parent)
+                 vorlane::CallQueue& calls, vorlane::Places places,
+                 std::optional<QByteArray> startPicture, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), files_(files), pictures_(pictures),
-      messages_(messages), places_(std::move(places)), startPicture_(std::move(startPicture)) {
+      messages_(messages), calls_(calls), places_(std::move(places)),
+      startPicture_(std::move(startPicture)) {
     setObjectName(QStringLiteral("FrmVisu"));
     setWindowTitle(QStringLiteral("PICTARN"));
 
-    DD = new DriveList(files_, this);
+    DD = new DriveList(files_, calls_, this);
     DD->setObjectName(QStringLiteral("DD"));
     DD->setAccessibleName(QStringLiteral("Lecteur"));
     DD->setGeometry(twipsRect(120, 840, 2535, 315));
-    Dos = new FolderList(files_, this);
+    Dos = new FolderList(files_, calls_, this);
     Dos->setObjectName(QStringLiteral("Dos"));
     Dos->setAccessibleName(QStringLiteral("Dossiers"));
     Dos->setGeometry(twipsRect(120, 1200, 2535, 3015));
-    Fi = new FileList(files_, kPicturePattern, this);
+    Fi = new FileList(files_, calls_, kPicturePattern, this);
     Fi->setObjectName(QStringLiteral("Fi"));
     Fi->setAccessibleName(QStringLiteral("Fichiers"));
     Fi->setGeometry(twipsRect(120, 4200, 2535, 3144));
@@ -93,13 +97,16 @@ FrmVisu::FrmVisu(FileSystem& files, PictureLoader& pictures, vorlane::MessageBox
     redraw_.setSingleShot(true);
     redraw_.setInterval(0);
     connect(&redraw_, &QTimer::timeout, this, &FrmVisu::showPicture);
+    settle_.setSingleShot(true);
+    settle_.setInterval(150);
+    connect(&settle_, &QTimer::timeout, this, &FrmVisu::activationSettled);
 
     connect(DD, &QComboBox::currentIndexChanged, this, &FrmVisu::DD_Change);
     connect(Dos, &FolderList::pathChanged, this, &FrmVisu::Dos_Change);
     connect(Fi, &QListWidget::itemClicked, this, &FrmVisu::Fi_Click);
-    // Arrow keys in the file list browse the pictures as clicks do.
-    connect(Fi, &QListWidget::currentItemChanged, this,
-            [this](QListWidgetItem* current) { Fi_Click(current); });
+    // Arrow keys in the file list browse the pictures as clicks do; the
+    // focus coming into the list changes nothing.
+    connect(Fi, &FileList::currentMovedByKey, this, &FrmVisu::Fi_Click);
     connect(TxtChemin, &QLineEdit::textChanged, this, &FrmVisu::TxtChemin_Change);
     connect(Command1, &QPushButton::clicked, this, &FrmVisu::Command1_Click);
     connect(CmdRenomeur, &QPushButton::clicked, this, &FrmVisu::AfficheRenomeur);
@@ -110,6 +117,10 @@ FrmVisu::FrmVisu(FileSystem& files, PictureLoader& pictures, vorlane::MessageBox
 }
 
 FrmVisu::~FrmVisu() {
+    // The lists, the renamer and the decoding hand their results to this
+    // window and its children.
+    decoding_.drop();
+    calls_.waitIdle();
     delete renomeur_.data();
 }
 
@@ -187,11 +198,9 @@ void FrmVisu::showEvent(QShowEvent* event) {
 
 bool FrmVisu::event(QEvent* event) {
     // Activate means coming back from another window of this program, not
-    // from another program.
-    if (event->type() == QEvent::WindowActivate && otherWindowWasActive_) {
-        otherWindowWasActive_ = false;
-        Form_Activate();
-    }
+    // from another program, and staying there.
+    if (event->type() == QEvent::WindowActivate && otherWindowWasActive_)
+        settle_.start();
     // Moved to a screen of another scale: the picture is fitted to its pixels.
     if (event->type() == QEvent::ScreenChangeInternal)
         redrawWhenAreaChanged();
@@ -203,19 +212,36 @@ bool FrmVisu::eventFilter(QObject* watched, QEvent* event) {
     // sees events while the renamer is being destroyed.
     if (event->type() == QEvent::WindowActivate && qobject_cast<FrmRenomer*>(watched))
         otherWindowWasActive_ = true;
+    // A renamer that closes is unloaded once the calls it made have ended: a
+    // call posted after them deletes it, so the window never waits for them.
+    if (event->type() == QEvent::Close && watched == renomeur_.data()) {
+        FrmRenomer* closing = renomeur_.data();
+        renomeur_.clear();
+        calls_.post(closing, [closing]() -> vorlane::CallQueue::Continuation {
+            return [closing] { closing->deleteLater(); };
+        });
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void FrmVisu::activationSettled() {
+    if (!otherWindowWasActive_ || QApplication::activeWindow() != this)
+        return;
+    otherWindowWasActive_ = false;
+    Form_Activate();
 }
 
 void FrmVisu::Form_Activate() {
     // The first showing with a picture from the command line opens its folder;
     // otherwise, and on every return from the renamer, the root folder.
+    const QByteArray root = QFile::encodeName(places_.fromWindowsPath(QStringLiteral("c:\\")));
     if (startPicture_) {
         const QByteArray folder = folderOf(*startPicture_);
         startPicture_.reset();
-        if (Dos->setPath(folder))
-            return;
+        Dos->setPathToFirstReadable({folder, root});
+        return;
     }
-    Dos->setPath(places_.fromWindowsPath(QStringLiteral("c:\\")));
+    Dos->setPath(root);
 }
 
 void FrmVisu::DD_Change() {
@@ -251,6 +277,8 @@ void FrmVisu::TxtChemin_Change() {
         pathText_ = TxtChemin->text();
         pathBytes_ = pathText_.toUtf8();
     }
+    if (!shown_)
+        decoding_.drop();
     if (shown_)
         showPicture();
 }
@@ -259,10 +287,37 @@ void FrmVisu::showPicture() {
     redraw_.stop();
     drawnSize_ = Picture1->deviceSize();
     drawnRatio_ = Picture1->devicePixelRatioF();
-    AfficheImage(pathBytes_, *Picture1, -1, pictures_, pathText_.section(QLatin1Char('/'), -1));
+    Picture1->clear();
+    // Bytes that name no file and are no UTF-8 (a photo.txt the host wrote
+    // in Windows-1252) stand for the UTF-8 form of their text, which is how
+    // names are stored here.
+    const QByteArray utf8 = pathText_.toUtf8();
+    const QByteArray otherForm =
+        utf8 != pathBytes_ && !QUtf8StringView(pathBytes_).isValidUtf8() ? utf8 : QByteArray();
+    const LatestRequest::Ticket ticket = decoding_.next();
+    FileSystem* files = &files_;
+    PictureLoader* loader = &pictures_;
+    calls_.post(
+        this,
+        [this, ticket, files, loader, path = pathBytes_, otherForm, device = drawnSize_,
+         name = pathText_.section(QLatin1Char('/'), -1)]() -> vorlane::CallQueue::Continuation {
+            if (!ticket.current())
+                return {};
+            const QByteArray opened =
+                !otherForm.isEmpty() && !files->identify(path) ? otherForm : path;
+            std::optional<PlacedPicture> placed = placePicture(opened, device, -1, *loader);
+            if (!placed)
+                return {};
+            return [this, ticket, name, placed = std::move(*placed)] {
+                if (ticket.current())
+                    Picture1->drawPicture(placed.image, placed.rect, name);
+            };
+        });
 }
 
 void FrmVisu::Command1_Click() {
+    // A picture still decoding is not waited for, nor shown.
+    decoding_.drop();
     if (renomeur_)
         renomeur_->close();
     close();
@@ -271,8 +326,7 @@ void FrmVisu::Command1_Click() {
 
 void FrmVisu::AfficheRenomeur() {
     if (!renomeur_) {
-        renomeur_ = new FrmRenomer(files_, messages_, places_, this);
-        renomeur_->setAttribute(Qt::WA_DeleteOnClose);
+        renomeur_ = new FrmRenomer(files_, messages_, calls_, places_, this);
         renomeur_->installEventFilter(this);
     }
     renomeur_->show();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/fixed_places.h"
+#include "pictarn/ui/latest_request.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -17,8 +18,9 @@ class QListWidgetItem;
 class QPushButton;
 
 namespace vorlane {
+class CallQueue;
 class MessageBox;
-}
+} // namespace vorlane
 
 namespace vorlane::pictarn {
 
@@ -36,11 +38,13 @@ class FrmVisu : public QWidget {
     Q_OBJECT
 public:
     // startPicture: a picture path (bytes) that stands in place of
-    // photo.txt's content; the lists then start in its folder.
+    // photo.txt's content; the lists then start in its folder. Folders are
+    // read, pictures decoded and files renamed through calls, never on the
+    // window's thread.
     FrmVisu(FileSystem& files, PictureLoader& pictures, vorlane::MessageBox& messages,
-            vorlane::Places places, std::optional<QByteArray> startPicture = std::nullopt,
-            QWidget* parent = nullptr);
-    ~FrmVisu() override;
+            vorlane::CallQueue& calls, vorlane::Places places,
+            std::optional<QByteArray> startPicture = std::nullopt, QWidget* parent = nullptr);
+    ~FrmVisu() override; // waits for the calls still running
 
     // Shows the window full-screen. It starts over its whole screen, which
     // is where it stays where no window manager honours the request; the
@@ -70,6 +74,7 @@ private:
     void setPath(const QByteArray& bytes, const QString& shown);
     void showPicture();
     void redrawWhenAreaChanged();
+    void activationSettled();
 
     DriveList* DD;
     FolderList* Dos;
@@ -84,6 +89,7 @@ private:
     FileSystem& files_;
     PictureLoader& pictures_;
     vorlane::MessageBox& messages_;
+    vorlane::CallQueue& calls_;
     const vorlane::Places places_;
     std::optional<QByteArray> startPicture_;
     QPointer<FrmRenomer> renomeur_;
@@ -95,6 +101,10 @@ private:
     QSize drawnSize_;
     double drawnRatio_ = 0;
     QTimer redraw_;
+    LatestRequest decoding_;
+    // Window managers activate the viewer for a moment when a box of the
+    // renamer closes: a return to it counts once the activation has settled.
+    QTimer settle_;
     bool shown_ = false;
     bool otherWindowWasActive_ = false;
 };
