@@ -75,8 +75,8 @@ std::optional<JpegLayout> jpegLayout(const QByteArray& file) {
         ++layout.scans;
         // The coded data runs to the next marker that is not a stuffed zero
         // or a restart marker.
-        while (pos + 1 < file.size() &&
-               !(at(pos) == marker && at(pos + 1) != 0 && !(at(pos + 1) >= 0xD0 && at(pos + 1) <= 0xD7)))
+        while (pos + 1 < file.size() && !(at(pos) == marker && at(pos + 1) != 0 &&
+                                          !(at(pos + 1) >= 0xD0 && at(pos + 1) <= 0xD7)))
             ++pos;
     }
     if (!haveFrame)
@@ -93,13 +93,12 @@ qint64 decodeBytes(PictureFormat format, QSize stored, QSize target,
         return pixels * 4 + shown;
     // The decoder reads at the smallest of its scales that still covers target.
     int scale = 8;
-    while (scale > 1 && (stored.width() / scale < target.width() ||
-                         stored.height() / scale < target.height()))
+    while (scale > 1 &&
+           (stored.width() / scale < target.width() || stored.height() / scale < target.height()))
         scale /= 2;
-    const qint64 output = qint64((stored.width() + scale - 1) / scale) *
-                          ((stored.height() + scale - 1) / scale) * 4;
-    const qint64 held =
-        jpeg && !jpeg->singleScan ? pixels * std::max(1, jpeg->components) * 2 : 0;
+    const qint64 output =
+        qint64((stored.width() + scale - 1) / scale) * ((stored.height() + scale - 1) / scale) * 4;
+    const qint64 held = jpeg && !jpeg->singleScan ? pixels * std::max(1, jpeg->components) * 2 : 0;
     return held + output + shown;
 }
 

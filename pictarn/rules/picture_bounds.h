@@ -27,10 +27,10 @@ inline constexpr int maxJpegScans = 100;
 inline constexpr qint64 maxDecodeBytes = 384 * 1024 * 1024;
 
 struct JpegLayout {
-    QSize size;             // as the frame header says
-    int components = 0;     // colour components of the frame
+    QSize size;              // as the frame header says
+    int components = 0;      // colour components of the frame
     bool singleScan = false; // one interleaved sequential scan (see isSingleScanJpeg)
-    int scans = 0;          // start-of-scan markers, counted up to maxJpegScans + 1
+    int scans = 0;           // start-of-scan markers, counted up to maxJpegScans + 1
 };
 
 // The frame and the scans of a whole JPEG file; nothing when no frame header

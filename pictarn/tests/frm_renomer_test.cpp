@@ -527,6 +527,76 @@ TEST_F(FrmRenomerTest, TheConfirmationShowsEveryNewNameOfTheRun) {
     EXPECT_TRUE(messages.calls[0].details.isEmpty());
 }
 
+TEST_F(FrmRenomerTest, ThePreviewShowsWhatTheRunWillSkipAndWhy) {
+    write("IMG_0001.jpg", "1");
+    write("IMG_0002.jpg", "2");
+    write("x_IMG_0001.jpg", "old");
+    auto w = open();
+    w.controls.deb->setText("x_");
+    // Renamed in list order: x_IMG_0001.jpg is still there when IMG_0001.jpg
+    // comes. A folder made since the list was read takes a name too.
+    write("x_IMG_0002.jpg/inside", "folder");
+    QTest::mouseClick(w.controls.Command2, Qt::LeftButton);
+    ASSERT_FALSE(messages.calls.empty());
+    EXPECT_EQ(messages.calls[0].details,
+              QStringLiteral("IMG_0001.jpg → x_IMG_0001.jpg : ignoré, un fichier de ce nom "
+                             "existe déjà\n"
+                             "IMG_0002.jpg → x_IMG_0002.jpg : ignoré, un fichier de ce nom "
+                             "existe déjà\n"
+                             "x_IMG_0001.jpg → x_x_IMG_0001.jpg"));
+    // The run did what the preview said.
+    EXPECT_EQ(read("IMG_0001.jpg"), "1");
+    EXPECT_EQ(read("IMG_0002.jpg"), "2");
+    EXPECT_EQ(read("x_x_IMG_0001.jpg"), "old");
+    EXPECT_EQ(read("x_IMG_0002.jpg/inside"), "folder");
+}
+
+TEST_F(FrmRenomerTest, UndoIsOfferedOnlyWhenItWouldTakeSomethingBack) {
+    write("a.jpg", "a");
+    write("x_a.jpg", "taken");
+    write("sub/b.jpg", "b");
+    auto w = open();
+    w.controls.deb->setText("x_");
+    select(*w, {"a.jpg"});
+    // Every name taken: nothing renamed, nothing to undo.
+    QTest::mouseClick(w.controls.Command1, Qt::LeftButton);
+    EXPECT_EQ(read("a.jpg"), "a");
+    EXPECT_FALSE(w.controls.undo->isEnabled());
+    // A run that renamed: offered in its folder only.
+    ASSERT_TRUE(QFile::remove(at("x_a.jpg")));
+    QTest::mouseClick(w.controls.Command4, Qt::LeftButton);
+    select(*w, {"a.jpg"});
+    QTest::mouseClick(w.controls.Command1, Qt::LeftButton);
+    ASSERT_EQ(read("x_a.jpg"), "a");
+    EXPECT_TRUE(w.controls.undo->isEnabled());
+    ASSERT_TRUE(moveTo(w.controls.Dir1, at("sub")));
+    EXPECT_FALSE(w.controls.undo->isEnabled());
+    ASSERT_TRUE(moveTo(w.controls.Dir1, rootDir.path()));
+    EXPECT_TRUE(w.controls.undo->isEnabled());
+}
+
+TEST_F(FrmRenomerTest, UndoLeavesAFileTheRunNeverRenamed) {
+    write("a.jpg", "a");
+    write("b.jpg", "b");
+    auto w = open();
+    w.controls.deb->setText("X_");
+    QTest::mouseClick(w.controls.Command2, Qt::LeftButton);
+    ASSERT_EQ(read("X_a.jpg"), "a");
+    // Another program moves X_a.jpg away and makes a new X_a.jpg.
+    ASSERT_TRUE(QFile::rename(at("X_a.jpg"), at("ailleurs.txt")));
+    write("X_a.jpg", "newcomer");
+    messages.calls.clear();
+    w.controls.undo->trigger();
+    EXPECT_EQ(read("X_a.jpg"), "newcomer");
+    EXPECT_EQ(read("ailleurs.txt"), "a");
+    EXPECT_EQ(read("b.jpg"), "b");
+    EXPECT_EQ(read("a.jpg"), "<missing>");
+    EXPECT_EQ(texts(), QStringList{QStringLiteral(
+                           "Ce fichier n'a pas été renommé :\n"
+                           "« X_a.jpg » → « a.jpg » : un autre fichier porte ce nom depuis le "
+                           "renommage")});
+}
+
 TEST_F(FrmRenomerTest, UndoAfterNumerotationPutsEveryNameBackByteForByte) {
     writeTwelve();
     writeBytes("\xC9t\xE9.bmp", "latin");

@@ -232,6 +232,107 @@ TEST_F(FrmVisuTest, NamesThatAreNotUtf8ShowByTheirBytes) {
                                   root() + QStringLiteral("a\uFFFD.jpg")}));
 }
 
+TEST_F(FrmVisuTest, PhotoTxtInTheHostsCodePageOpensTheUtf8FileItNames) {
+    // The host writes Windows-1252; the file's name on disk is UTF-8.
+    write(QStringLiteral("Été à la plage.JPG"), encode(filled(60, 20, Qt::red), "JPEG"));
+    writeRaw("photo.txt", rawAt("\xC9t\xE9 \xE0 la plage.JPG"));
+    auto v = open();
+    EXPECT_EQ(v->TxtChemin->text(), at(QStringLiteral("Été à la plage.JPG")));
+    ASSERT_TRUE(v->Picture1->hasPicture());
+    EXPECT_EQ(v->Picture1->pictureRect(), expectedRect(*v, {60, 20}));
+}
+
+TEST_F(FrmVisuTest, ANewerRequestSupersedesOneNotYetShown) {
+    FakePictureLoader fake;
+    fake.add(rawAt("a.jpg"), filled(40, 30, Qt::red));
+    fake.add(rawAt("b.jpg"), filled(30, 40, Qt::blue));
+    write("one/x.jpg", "x");
+    write("two/y.jpg", "y");
+    auto v = open(fake);
+    calls.autoRun = false;
+    fake.loads.clear();
+    files.listed.clear();
+
+    v->TxtChemin->setText(at("a.jpg"));
+    v->TxtChemin->setText(at("b.jpg"));
+    v->Dos->setPath(at("one"));
+    v->Dos->setPath(at("two"));
+    // Nothing waits for the calls: the area is cleared, the lists unchanged.
+    EXPECT_FALSE(v->Picture1->hasPicture());
+    EXPECT_EQ(v->Dos->path(), root());
+    while (calls.runNext()) {
+    }
+    // Only the newest of each kind ran and was shown.
+    ASSERT_EQ(fake.loads.size(), 1u);
+    EXPECT_EQ(fake.loads[0].path, rawAt("b.jpg"));
+    EXPECT_EQ(v->Picture1->pictureRect(), expectedRect(*v, {30, 40}));
+    EXPECT_EQ(v->Dos->path(), at("two"));
+    EXPECT_EQ(v->Fi->names(), QStringList{"y.jpg"});
+    EXPECT_EQ(std::count(files.listed.begin(), files.listed.end(), rawAt("one")), 0);
+
+    // A result that arrives after a newer request is dropped, not shown.
+    v->TxtChemin->setText(at("a.jpg"));
+    ASSERT_FALSE(calls.queued.empty());
+    auto work = std::move(calls.queued.front().second);
+    calls.queued.pop_front();
+    const auto showA = work();
+    v->TxtChemin->setText(QStringLiteral("rien"));
+    if (showA)
+        showA();
+    while (calls.runNext()) {
+    }
+    EXPECT_FALSE(v->Picture1->hasPicture());
+}
+
+TEST_F(FrmVisuTest, FocusAloneNeverChangesThePicture) {
+    FakePictureLoader fake;
+    for (const char* name : {"a.jpg", "b.jpg", "shown.jpg"})
+        write(name, "x");
+    fake.add(rawAt("a.jpg"), filled(40, 30, Qt::red));
+    fake.add(rawAt("b.jpg"), filled(30, 40, Qt::blue));
+    fake.add(rawAt("shown.jpg"), filled(50, 50, Qt::green));
+    write("photo.txt", at("shown.jpg").toUtf8());
+    auto v = open(fake);
+    v->window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v->window.get()));
+    ASSERT_EQ(v->TxtChemin->text(), at("shown.jpg"));
+
+    // Tab from the folder list into "Fichiers".
+    v->Dos->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(v->Dos, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), v->Fi);
+    EXPECT_EQ(v->TxtChemin->text(), at("shown.jpg"));
+    EXPECT_EQ(v->Picture1->pictureRect(), expectedRect(*v, {50, 50}));
+    // The arrow keys still browse.
+    QTest::keyClick(v->Fi, Qt::Key_Down);
+    ASSERT_NE(v->Fi->currentItem(), nullptr);
+    // In the root folder, with the doubled separator of a click there.
+    EXPECT_EQ(v->TxtChemin->text().toStdString(),
+              (root() + "/" + v->Fi->currentItem()->text()).toStdString());
+    EXPECT_NE(v->TxtChemin->text(), at("shown.jpg"));
+}
+
+TEST_F(FrmVisuTest, APassingActivationOnTheWayBackToTheRenamerChangesNothing) {
+    write("sub/a.jpg", "x");
+    auto v = open();
+    FrmVisu* w = v->window.get();
+    w->AfficheRenomeur();
+    FrmRenomer* renamer = w->renomeur();
+    QApplication::setActiveWindow(renamer);
+    QApplication::processEvents();
+    ASSERT_TRUE(moveTo(v->Dos, at("sub")));
+    // A box of the renamer closes: the window manager hands the viewer the
+    // activation for a moment, then the renamer has it again.
+    QApplication::setActiveWindow(w);
+    QApplication::processEvents();
+    QApplication::setActiveWindow(renamer);
+    QTest::qWait(400);
+    EXPECT_EQ(v->Dos->path(), at("sub"));
+    // A real return, which stays, still moves the folder list home.
+    QApplication::setActiveWindow(w);
+    QTRY_VERIFY(v->Dos->path() == QFile::encodeName(root()));
+}
+
 TEST_F(FrmVisuTest, EachRowOfTheFileListShowsItsOwnFile) {
     // Two names a decoding list would show alike: each row has its own text
     // and shows its own picture.

@@ -1,5 +1,7 @@
-// The JPEG header walk on files the encoder writes and on damaged headers.
+// The JPEG header walk, the scan count and the decode bounds on files the encoder writes and on
+// damaged ones.
 #include "pictarn/rules/jpeg_header.h"
+#include "pictarn/rules/picture_bounds.h"
 #include "pictarn/tests/test_pictures.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +52,61 @@ TEST(JpegHeader, TellsSingleScanFilesFromThoseHeldWhole) {
     };
     for (const auto& [label, bytes] : whole)
         EXPECT_FALSE(isSingleScanJpeg(bytes)) << label;
+}
+
+} // namespace
+
+namespace {
+
+TEST(PictureBounds, OnlyJpegAndBmpContentIsAPictureFormat) {
+    EXPECT_EQ(pictureFormatOf(encode(filled(4, 4, Qt::red), "JPEG")), PictureFormat::Jpeg);
+    EXPECT_EQ(pictureFormatOf(encode(filled(4, 4, Qt::red), "BMP")), PictureFormat::Bmp);
+    for (const QByteArray& other :
+         {encode(filled(4, 4, Qt::red), "PNG"), QByteArray("<svg xmlns='...'/>"),
+          QByteArray("GIF89a"), QByteArray("BM"), QByteArray()})
+        EXPECT_FALSE(pictureFormatOf(other)) << other.left(8).toHex().toStdString();
+}
+
+TEST(PictureBounds, TheWalkCountsEveryScanOfTheFile) {
+    const QByteArray baseline = encode(gradient(64, 48), "JPEG");
+    const QByteArray progressive = encodeProgressive(gradient(64, 48));
+    const auto one = jpegLayout(baseline);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->scans, 1);
+    EXPECT_TRUE(one->singleScan);
+    EXPECT_EQ(one->size, QSize(64, 48));
+    EXPECT_EQ(one->components, 3);
+    const auto some = jpegLayout(progressive);
+    ASSERT_TRUE(some);
+    EXPECT_GT(some->scans, 1);
+    EXPECT_FALSE(some->singleScan);
+    const auto more = jpegLayout(withRepeatedLastScan(progressive, 40));
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->scans, some->scans + 40);
+    // Counted no further than one past the bound, however many there are.
+    const auto many = jpegLayout(withRepeatedLastScan(progressive, 5000));
+    ASSERT_TRUE(many);
+    EXPECT_EQ(many->scans, maxJpegScans + 1);
+    EXPECT_FALSE(jpegLayout(baseline.left(10)));
+}
+
+TEST(PictureBounds, DecodeMemoryCountsWhatTheDecoderHolds) {
+    JpegLayout single;
+    single.singleScan = true;
+    single.components = 3;
+    JpegLayout progressive = single;
+    progressive.singleScan = false;
+    // A one-scan JPEG decodes at 1/8 of 8000 x 8000: 1000 x 1000.
+    EXPECT_EQ(decodeBytes(PictureFormat::Jpeg, {8000, 8000}, {800, 800}, single),
+              1000 * 1000 * 4 + 800 * 800 * 4);
+    // A progressive one holds every coefficient first.
+    EXPECT_EQ(decodeBytes(PictureFormat::Jpeg, {8000, 8000}, {800, 800}, progressive),
+              qint64(8000) * 8000 * 3 * 2 + 1000 * 1000 * 4 + 800 * 800 * 4);
+    // A BMP is decoded whole.
+    EXPECT_EQ(decodeBytes(PictureFormat::Bmp, {11585, 11585}, {800, 800}, std::nullopt),
+              qint64(11585) * 11585 * 4 + 800 * 800 * 4);
+    EXPECT_GT(decodeBytes(PictureFormat::Bmp, {11585, 11585}, {800, 800}, std::nullopt),
+              maxDecodeBytes);
 }
 
 } // namespace

@@ -214,3 +214,31 @@ TEST(PreviewText, PastTheLimitTheOthersAreCounted) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ExpectedResults, ARenameIsSkippedWhenItsNameIsTakenWhenItsTurnComes) {
+    using R = RenameResult;
+    const struct {
+        std::vector<PlannedRename> renames;
+        QByteArrayList taken;
+        std::vector<R> expected;
+    } cases[] = {
+        // Taken by a file that is renamed later in the run: still taken.
+        {{{"a", "x_a"}, {"x_a", "x_x_a"}}, {"a", "x_a"}, {R::AlreadyExists, R::Done}},
+        // Freed by an earlier rename of the run: free.
+        {{{"x_a", "y"}, {"a", "x_a"}}, {"a", "x_a"}, {R::Done, R::Done}},
+        // Taken by a rename earlier in the same run.
+        {{{"a", "n"}, {"b", "n"}}, {"a", "b"}, {R::Done, R::AlreadyExists}},
+        // Taken by a subfolder.
+        {{{"a", "d"}}, {"a", "d"}, {R::AlreadyExists}},
+        {{}, {"a"}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(expectedResults(c.renames, c.taken), c.expected);
+    EXPECT_EQ(previewText({{"a.jpg", "b.jpg"}, {"c.jpg", "d.jpg"}}, {R::AlreadyExists, R::Done}),
+              QStringLiteral("a.jpg → b.jpg : ignoré, un fichier de ce nom existe déjà\n"
+                             "c.jpg → d.jpg"));
+}
+
+} // namespace
