@@ -8,6 +8,7 @@
 #include "bench/measure.h"
 #include "bench/rows.h"
 #include "common/fakes/recording_message_box.h"
+#include "common/thread_call_queue.h"
 #include "pictarn/platform/posix_file_system.h"
 #include "pictarn/ui/file_list.h"
 #include "pictarn/ui/folder_list.h"
@@ -61,9 +62,11 @@ std::vector<Row> listingRows(const Options& options) {
     bool complete = true;
     auto ours = [&] {
         vorlane::fakes::RecordingMessageBox messages;
-        vorlane::pictarn::FrmRenomer window(files, messages, places);
+        vorlane::ThreadCallQueue calls; // as the program reads folders: off this thread
+        vorlane::pictarn::FrmRenomer window(files, messages, calls, places);
         window.show();
-        QCoreApplication::processEvents();
+        waitUntil(
+            [&] { return window.findChild<vorlane::pictarn::FolderList*>("Dir1")->count() > 0; });
         auto* list = window.findChild<vorlane::pictarn::FileList*>("File1");
         auto* folders = window.findChild<vorlane::pictarn::FolderList*>("Dir1");
         const Sample s = timeCall([&] {

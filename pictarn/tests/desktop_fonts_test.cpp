@@ -32,10 +32,10 @@ TEST_F(DesktopFontsTest, ViewerAndRenamerGrowWithTheFontAndCutNoText) {
         vorlane::testing::DesktopFont desktop(font);
         const std::string which = std::string(c.family) + " " + std::to_string(c.points);
 
-        FrmVisu viewer(files, pictures, messages, places, std::nullopt);
+        FrmVisu viewer(files, pictures, messages, calls, places, std::nullopt);
         viewer.setGeometry(0, 0, 1280, 1024);
         viewer.show();
-        FrmRenomer renamer(files, messages, places);
+        FrmRenomer renamer(files, messages, calls, places);
         renamer.show();
         for (const QWidget* window :
              {static_cast<QWidget*>(&viewer), static_cast<QWidget*>(&renamer)})
