@@ -2,7 +2,9 @@
 #include "sendora/rules/address_checks.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -35,8 +37,6 @@ TEST(VerifieEmail, AcceptsAndRefusesByTheFourTests) {
         {u"a@b.c@", false, "second at sign at the end"},
         {u"\u00c9ric@x.fr", false, "upper-case E acute is lower-cased, then refused"},
         {u"\u00e9ric@x.fr", false, "e acute"},
-        {u"a@x.fr\u00ff", false, "y with diaeresis, last of the set"},
-        {u"\u00e0@x.fr", false, "a grave, first of the set"},
         {u"a b@x.fr", false, "blank inside"},
         {u" a@x.fr", false, "leading blank (the window trims before checking)"},
         {u"a,b@x.fr", false, "comma"},
@@ -48,6 +48,27 @@ TEST(VerifieEmail, AcceptsAndRefusesByTheFourTests) {
     for (const auto& c : cases) {
         const QString text = QString::fromUtf16(c.text);
         EXPECT_EQ(VerifieEmail(text), c.accepted) << c.why << ": " << text.toStdString();
+    }
+}
+
+TEST(VerifieEmail, RefusesTheAccentedRangesToTheirEdgesAndNothingBeside) {
+    // The four refused ranges E0-E5, E8-F6, F9-FD and FF, at each edge, and
+    // the letters just outside them, which pass.
+    const struct {
+        char16_t letter;
+        bool accepted;
+    } cases[] = {
+        {u'\u00e0', false}, {u'\u00e5', false}, {u'\u00e6', true}, {u'\u00e7', true},
+        {u'\u00e8', false}, {u'\u00f6', false}, {u'\u00f7', true}, {u'\u00f8', true},
+        {u'\u00f9', false}, {u'\u00fd', false}, {u'\u00fe', true}, {u'\u00ff', false},
+        {u'\u00df', true},
+    };
+    for (const auto& c : cases) {
+        for (const QString& address : {QString(QChar(c.letter)) + QStringLiteral("@x.fr"),
+                                       QStringLiteral("a@x.fr") + QChar(c.letter)}) {
+            EXPECT_EQ(VerifieEmail(address), c.accepted)
+                << "U+" << std::hex << int(c.letter) << " in " << address.toStdString();
+        }
     }
 }
 
@@ -88,17 +109,36 @@ TEST(VerifieListeDestinataires, ChecksEachPieceBetweenSemicolons) {
     }
 }
 
-TEST(VerifieListeDestinataires, AListAsLongAsAFullRequestFileIsCheckedAtOnce) {
-    // Some 90 000 addresses in 1 MiB; the last one decides. The check runs in
-    // the window's thread, so it must not take seconds.
-    QString list;
-    for (int i = 0; list.size() < 1024 * 1024 - 20; ++i)
-        list += QStringLiteral("a%1@x.fr;").arg(i);
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_TRUE(VerifieListeDestinataires(list + QStringLiteral(" z@y.fr ")));
-    EXPECT_FALSE(VerifieListeDestinataires(list + QStringLiteral("z@y")));
-    EXPECT_LT(clock.elapsed(), 1000) << "milliseconds for two checks";
+TEST(VerifieListeDestinataires, ALongListTakesTimeInProportionToItsLength) {
+    // A full request file holds some 90 000 addresses, and the check runs on
+    // the window's thread: a list twice as long must take about twice as
+    // long, not four times (a copy of the rest at each piece). The best of a
+    // few rounds of each size, measured in turns, so that load on the machine
+    // weighs on both alike.
+    const auto listOf = [](qsizetype bytes) {
+        QString list;
+        for (int i = 0; list.size() < bytes; ++i)
+            list += QStringLiteral("a%1@x.fr;").arg(i);
+        return list + QStringLiteral(" z@y.fr ");
+    };
+    const QString shorter = listOf(512 * 1024);
+    const QString longer = listOf(1024 * 1024);
+    const auto timeOf = [](const QString& list) {
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(VerifieListeDestinataires(list));
+        return clock.nsecsElapsed();
+    };
+    qint64 bestShorter = std::numeric_limits<qint64>::max();
+    qint64 bestLonger = std::numeric_limits<qint64>::max();
+    for (int round = 0; round < 5; ++round) {
+        bestShorter = std::min(bestShorter, timeOf(shorter));
+        bestLonger = std::min(bestLonger, timeOf(longer));
+    }
+    EXPECT_LT(static_cast<double>(bestLonger), 3.0 * static_cast<double>(bestShorter))
+        << bestShorter << " ns for the list, " << bestLonger << " ns for one twice as long";
+    // The last piece still decides.
+    EXPECT_FALSE(VerifieListeDestinataires(longer + QStringLiteral(";z@y")));
 }
 
 } // namespace
