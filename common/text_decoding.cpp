@@ -30,6 +30,20 @@ QString decodeWindows1252(const QByteArray& bytes) {
 } // namespace
 
 QString decodeFileText(const QByteArray& bytes) {
+    // A file saved with a byte-order mark ("Unicode" or "UTF-8" in a Windows
+    // editor) says its own encoding; the decoder drops the mark itself.
+    const struct {
+        const char* mark;
+        QStringDecoder::Encoding encoding;
+    } marked[] = {
+        {"\xEF\xBB\xBF", QStringDecoder::Utf8},
+        {"\xFF\xFE", QStringDecoder::Utf16LE},
+        {"\xFE\xFF", QStringDecoder::Utf16BE},
+    };
+    for (const auto& [mark, encoding] : marked) {
+        if (bytes.startsWith(mark))
+            return QStringDecoder(encoding, QStringDecoder::Flag::Stateless).decode(bytes);
+    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())

@@ -54,6 +54,13 @@ TEST_F(ReadTxTTest, ReturnsTheWholeFileAsItIsStored) {
         {"UTF-8 accents", "Fran\xc3\xa7ois \xc3\xa9t\xc3\xa9", u"François été"_qs},
         {"unassigned Windows-1252 byte", "a\x81z", QString::fromUtf16(u"a\u0081z")},
         {"NUL byte kept", QByteArray("a\0b", 3), QString::fromUtf16(u"a\0b", 3)},
+        // A byte-order mark says the encoding, and is not part of the text.
+        {"UTF-16LE with its mark", QByteArray("\xFF\xFEj\0\xE9\0;\0\n\0", 10), u"j\u00e9;\n"_qs},
+        {"UTF-16BE with its mark", QByteArray("\xFE\xFF\0j\0\xE9\0;\0\n", 10), u"j\u00e9;\n"_qs},
+        {"UTF-8 with its mark", "\xEF\xBB\xBFj\xC3\xA9", u"j\u00e9"_qs},
+        {"UTF-8 mark, then a stray byte", "\xEF\xBB\xBFj\xE9", u"j\ufffd"_qs},
+        {"a mark alone", "\xFF\xFE", u""_qs},
+        {"a mark only at the start counts", "a\xFF\xFE", u"a\u00ff\u00fe"_qs},
     };
     for (const auto& c : cases) {
         write("Email.txt", c.bytes);
