@@ -17,11 +17,13 @@ public:
         return answer;
     }
     MailServiceState state() const override { return service; }
+    SendFailure lastFailure() const override { return failure; }
 
     std::vector<OutgoingMail> sent;
     bool answer = true;
     bool throws = false; // each send throws once it has recorded its message
     MailServiceState service = MailServiceState::Present;
+    SendFailure failure = SendFailure::Unexplained;
 };
 
 } // namespace vorlane::sendora::fakes

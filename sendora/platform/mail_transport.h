@@ -19,6 +19,10 @@ public:
     // Asked after a failed send, on the same thread, to name the cause when
     // the service is not there. A service that is always there says Present.
     virtual MailServiceState state() const { return MailServiceState::Present; }
+
+    // Asked after a failed send, on the same thread: what in that message
+    // kept it from going out, when the transport can tell.
+    virtual SendFailure lastFailure() const { return SendFailure::Unexplained; }
 };
 
 } // namespace vorlane::sendora

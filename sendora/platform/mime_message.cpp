@@ -1,6 +1,9 @@
 // The MIME message, built by GMime from the window's texts.
 #include "sendora/platform/mime_message.h"
 
+#include "sendora/rules/attachment_name.h"
+#include "sendora/rules/mailbox_address.h"
+
 #include <QByteArray>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -24,36 +27,34 @@ GObjectPtr<GMimeTextPart> textPart(const QString& body) {
     return part;
 }
 
-GObjectPtr<GMimePart> attachmentPart(const QString& path, int fd) {
+// Sets the raw text of one of the part's headers. GMime writes a parameter
+// that is plain ASCII as a quoted string as it stands, control characters
+// and all; these two carry a name from outside, so they are written here.
+void setRawHeader(GMimePart* part, const char* name, const QByteArray& value) {
+    GMimeHeaderList* headers = g_mime_object_get_header_list(GMIME_OBJECT(part));
+    if (GMimeHeader* header = g_mime_header_list_get_header(headers, name))
+        g_mime_header_set_raw_value(header, " " + value + "\n");
+}
+
+GObjectPtr<GMimePart> attachmentPart(const QString& path, GMimeStream* stream) {
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
     const QString name = type.isValid() ? type.name() : QStringLiteral("application/octet-stream");
     const QByteArray mediaType = name.section(QLatin1Char('/'), 0, 0).toUtf8();
     const QByteArray subType = name.section(QLatin1Char('/'), 1).toUtf8();
     auto part = adopt(g_mime_part_new_with_type(mediaType.constData(), subType.constData()));
 
-    auto stream = adopt(g_mime_stream_fs_new(fd)); // owns fd from here on
     auto content =
-        adopt(g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
+        adopt(g_mime_data_wrapper_new_with_stream(stream, GMIME_CONTENT_ENCODING_DEFAULT));
     g_mime_part_set_content(part.get(), content.get());
     g_mime_part_set_content_encoding(part.get(), GMIME_CONTENT_ENCODING_BASE64);
 
-    // filename (Content-Disposition) in RFC 2231; name (Content-Type) in RFC
-    // 2047 beside it, for mail readers that only know that form.
-    const QByteArray fileName = QFileInfo(path).fileName().toUtf8();
-    g_mime_part_set_filename(part.get(), fileName.constData());
-    GMimeContentType* contentType = g_mime_object_get_content_type(GMIME_OBJECT(part.get()));
-    if (GMimeParam* nameParam = g_mime_param_list_get_parameter(
-            g_mime_content_type_get_parameters(contentType), "name")) {
-        g_mime_param_set_encoding_method(nameParam, GMIME_PARAM_ENCODING_METHOD_RFC2047);
-        g_mime_param_set_charset(nameParam, "utf-8");
-    }
-    GMimeContentDisposition* disposition =
-        g_mime_object_get_content_disposition(GMIME_OBJECT(part.get()));
-    if (GMimeParam* fileParam = g_mime_param_list_get_parameter(
-            g_mime_content_disposition_get_parameters(disposition), "filename")) {
-        g_mime_param_set_encoding_method(fileParam, GMIME_PARAM_ENCODING_METHOD_RFC2231);
-        g_mime_param_set_charset(fileParam, "utf-8");
-    }
+    // GMime keeps the name in its model of the part; the headers get it encoded.
+    const QString fileName = QFileInfo(path).fileName();
+    g_mime_part_set_filename(part.get(), fileName.toUtf8().constData());
+    setRawHeader(part.get(), "Content-Type",
+                 mediaType + '/' + subType + ";\n\t" + nameParameter(fileName));
+    setRawHeader(part.get(), "Content-Disposition",
+                 "attachment;\n\t" + filenameParameter(fileName));
     return part;
 }
 
@@ -64,7 +65,7 @@ void ensureGMime() {
     std::call_once(once, [] { g_mime_init(); });
 }
 
-GObjectPtr<GMimeMessage> buildMimeMessage(const OutgoingMail& mail, int attachmentFd) {
+GObjectPtr<GMimeMessage> buildMimeMessage(const OutgoingMail& mail, GMimeStream* attachment) {
     ensureGMime();
     auto message = adopt(g_mime_message_new(TRUE));
     GMimeObject* object = GMIME_OBJECT(message.get());
@@ -85,8 +86,8 @@ GObjectPtr<GMimeMessage> buildMimeMessage(const OutgoingMail& mail, int attachme
     // number (minutes for a full request file).
     auto recipients = adopt(internet_address_list_new());
     for (const QString& address : mail.addresses) {
-        const QByteArray utf8 = address.toUtf8();
-        auto mailbox = adopt(internet_address_mailbox_new(nullptr, utf8.constData()));
+        const QByteArray mailboxAddress = headerMailbox(address);
+        auto mailbox = adopt(internet_address_mailbox_new(nullptr, mailboxAddress.constData()));
         internet_address_list_add(recipients.get(), mailbox.get());
     }
     internet_address_list_append(g_mime_message_get_addresses(message.get(), GMIME_ADDRESS_TYPE_TO),
@@ -99,10 +100,10 @@ GObjectPtr<GMimeMessage> buildMimeMessage(const OutgoingMail& mail, int attachme
         g_mime_message_set_mime_part(message.get(), GMIME_OBJECT(body.get()));
         return message;
     }
-    auto attachment = attachmentPart(mail.attachmentPath, attachmentFd);
+    auto attachmentBody = attachmentPart(mail.attachmentPath, attachment);
     auto mixed = adopt(g_mime_multipart_new_with_subtype("mixed"));
     g_mime_multipart_add(mixed.get(), GMIME_OBJECT(body.get()));
-    g_mime_multipart_add(mixed.get(), GMIME_OBJECT(attachment.get()));
+    g_mime_multipart_add(mixed.get(), GMIME_OBJECT(attachmentBody.get()));
     g_mime_message_set_mime_part(message.get(), GMIME_OBJECT(mixed.get()));
     return message;
 }

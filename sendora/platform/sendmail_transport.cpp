@@ -13,6 +13,7 @@
 #include "posix/spawn.h"
 #include "posix/unique_fd.h"
 #include "sendora/platform/block_output_stream.h"
+#include "sendora/platform/gobject_ptr.h"
 #include "sendora/platform/mime_message.h"
 
 #include <QByteArray>
@@ -85,6 +86,33 @@ std::optional<off_t> writeMessage(GMimeMessage* message, int fd, Clock::time_poi
     return size;
 }
 
+// Why an attachment could not be opened: a folder is told apart from the
+// other files that are not regular ones.
+SendFailure attachmentFailure(const QByteArray& path, posix::FileError error) {
+    switch (error) {
+    case posix::FileError::Missing:
+        return SendFailure::AttachmentMissing;
+    case posix::FileError::NotRegularFile: {
+        struct stat info {};
+        if (::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode))
+            return SendFailure::AttachmentIsFolder;
+        return SendFailure::AttachmentNotAFile;
+    }
+    case posix::FileError::Unreadable:
+    case posix::FileError::TooLarge:
+        break;
+    }
+    return SendFailure::AttachmentUnreadable;
+}
+
+// Whether the attachment still has the size it had when opened. The stream
+// stops at that size however long the file grows, and a file that shrank
+// ended the stream early: either way the size differs now.
+bool sameSize(int fd, off_t size) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && info.st_size == size;
+}
+
 // A descriptor that becomes readable when the process ends. Called through
 // syscall(): the C library's own declaration is not usable from C++ on every
 // system the suite builds on.
@@ -127,22 +155,41 @@ MailServiceState SendmailTransport::state() const {
 }
 
 bool SendmailTransport::send(const OutgoingMail& mail) {
+    lastFailure_ = SendFailure::Unexplained;
+    return sendOnce(mail);
+}
+
+bool SendmailTransport::sendOnce(const OutgoingMail& mail) {
     const auto deadline = Clock::now() + limit_;
     if (mail.addresses.isEmpty())
         return false;
+    if (mail.subject.contains(QChar(0))) {
+        lastFailure_ = SendFailure::SubjectHoldsNul;
+        return false;
+    }
     const Program program = findProgram(QFile::encodeName(program_));
     if (program.state != MailServiceState::Present)
         return false;
 
-    UniqueFd attachment;
+    GObjectPtr<GMimeStream> attachment;
+    off_t attachmentSize = 0;
+    int attachmentFd = -1; // owned by the stream
     if (!mail.attachmentPath.isEmpty()) {
-        auto opened =
-            vorlane::posix::openRegularFile(QFile::encodeName(mail.attachmentPath).toStdString());
-        if (!opened)
+        const QByteArray path = QFile::encodeName(mail.attachmentPath);
+        auto opened = vorlane::posix::openRegularFile(path.toStdString());
+        struct stat info {};
+        if (!opened || ::fstat(opened->get(), &info) != 0) {
+            lastFailure_ =
+                attachmentFailure(path, opened ? posix::FileError::Unreadable : opened.error());
             return false;
-        attachment = std::move(*opened);
+        }
+        attachmentSize = info.st_size;
+        attachmentFd = opened->get();
+        // Read to exactly this size: the stream ends there however long the
+        // file grows, and the size is checked again once the message is written.
+        attachment = adopt(g_mime_stream_fs_new_with_bounds(opened->release(), 0, attachmentSize));
     }
-    auto message = buildMimeMessage(mail, attachment.release());
+    auto message = buildMimeMessage(mail, attachment.get());
     if (!message)
         return false;
 
@@ -151,9 +198,14 @@ bool SendmailTransport::send(const OutgoingMail& mail) {
     if (!file)
         return false;
     const auto size = writeMessage(message.get(), file.get(), deadline);
-    message.reset(); // closes the attachment
+    message.reset();
     if (!size || Clock::now() >= deadline)
         return false;
+    if (attachment && !sameSize(attachmentFd, attachmentSize)) {
+        lastFailure_ = SendFailure::AttachmentChanged;
+        return false;
+    }
+    attachment.reset(); // closes the file
 
     vorlane::posix::SpawnOptions options;
     options.argv = {program.path.toStdString(), "-i", "--"};

@@ -21,17 +21,25 @@ public:
     // own) with that file as its standard input: sendmail gets the whole
     // message or none, whenever this process dies. Success is exit status 0,
     // after reading the file to its end, within the limit, which covers the
-    // writing too. A missing program, a missing or unreadable attachment, or
-    // a failed write (a full disk) fails before anything starts.
+    // writing too. A missing program, a missing or unreadable attachment, an
+    // attachment that grows or shrinks while it is read (it is read to
+    // exactly the size it had when opened), a NUL in the subject, or a
+    // failed write (a full disk) fails before anything starts.
     bool send(const OutgoingMail& mail) override;
 
     // Missing when the program is not at its path (or, for a bare name, on
     // PATH); NotExecutable when what is there is not a file that may run.
     MailServiceState state() const override;
 
+    // The attachment's or the subject's part in the last failed send.
+    SendFailure lastFailure() const override { return lastFailure_; }
+
 private:
+    bool sendOnce(const OutgoingMail& mail);
+
     QString program_;
     std::chrono::milliseconds limit_;
+    SendFailure lastFailure_ = SendFailure::Unexplained;
 };
 
 } // namespace vorlane::sendora

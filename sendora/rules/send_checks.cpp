@@ -31,7 +31,39 @@ QString fichierDestinatairesTropGrand(const QString& path) {
         .arg(path);
 }
 
-QString sendFailureMessage(MailServiceState service) {
+namespace {
+
+// The second line for a cause in the message, or nothing.
+QString failureLine(SendFailure failure, const QString& attachment) {
+    switch (failure) {
+    case SendFailure::AttachmentMissing:
+        return QStringLiteral("La pièce jointe « %1 » est introuvable.").arg(attachment);
+    case SendFailure::AttachmentIsFolder:
+        return QStringLiteral("La pièce jointe « %1 » est un dossier, pas un fichier.")
+            .arg(attachment);
+    case SendFailure::AttachmentNotAFile:
+        return QStringLiteral("La pièce jointe « %1 » n'est pas un fichier ordinaire "
+                              "(périphérique, tube ou socket).")
+            .arg(attachment);
+    case SendFailure::AttachmentUnreadable:
+        return QStringLiteral("La pièce jointe « %1 » ne peut pas être lue.").arg(attachment);
+    case SendFailure::AttachmentChanged:
+        return QStringLiteral("La pièce jointe « %1 » a changé de taille pendant l'envoi : "
+                              "rien n'a été envoyé.")
+            .arg(attachment);
+    case SendFailure::SubjectHoldsNul:
+        return QStringLiteral("Le sujet contient un caractère nul, qu'un message ne peut pas "
+                              "porter : retirez-le.");
+    case SendFailure::Unexplained:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+QString sendFailureMessage(MailServiceState service, SendFailure failure,
+                           const QString& attachment) {
     switch (service) {
     case MailServiceState::Missing:
         return kEchecEnvoi + QLatin1Char('\n') + kPasDeSendmail;
@@ -40,7 +72,8 @@ QString sendFailureMessage(MailServiceState service) {
     case MailServiceState::Present:
         break;
     }
-    return kEchecEnvoi;
+    const QString line = failureLine(failure, attachment);
+    return line.isEmpty() ? kEchecEnvoi : kEchecEnvoi + QLatin1Char('\n') + line;
 }
 
 } // namespace vorlane::sendora

@@ -45,7 +45,9 @@ MailFields trimFields(const MailFields& fields);
 std::optional<QString> firstFailingCheck(const MailFields& trimmed);
 
 // The box text after a failed send: kEchecEnvoi, with a second line naming
-// the cause when the mail service is not there.
-QString sendFailureMessage(MailServiceState service);
+// the cause when the mail service is not there, or else when the message's
+// attachment (trimmed path `attachment`) or subject kept it from going out.
+QString sendFailureMessage(MailServiceState service, SendFailure failure = SendFailure::Unexplained,
+                           const QString& attachment = {});
 
 } // namespace vorlane::sendora

@@ -280,31 +280,55 @@ TEST_F(Frm000Test, TransportFailureShowsTheMailSystemMessageAndKeepsEveryField) 
     EXPECT_EQ(line("sPiece")->text(), typed[4]);
 }
 
-TEST_F(Frm000Test, AMissingMailProgramIsNamedOnASecondLine) {
+TEST_F(Frm000Test, TheCauseOfAFailureIsNamedOnASecondLine) {
     using vorlane::sendora::MailServiceState;
+    using vorlane::sendora::SendFailure;
+    const QString piece = QString::fromUtf16(u"/home/u/Relev\u00e9.pdf");
+    const QString in = QString::fromUtf16(u"La pi\u00e8ce jointe \u00ab ") + piece +
+                       QString::fromUtf16(u" \u00bb ");
     const struct {
         MailServiceState service;
-        QString expected;
+        SendFailure failure;
+        QString secondLine; // empty: the text alone
     } cases[] = {
-        {MailServiceState::Present, vorlane::sendora::kEchecEnvoi},
-        {MailServiceState::Missing,
-         vorlane::sendora::kEchecEnvoi +
-             QString::fromUtf16(u"\nAucun programme d'envoi de courrier (sendmail) n'est "
-                                u"install\u00e9.")},
-        {MailServiceState::NotExecutable,
-         vorlane::sendora::kEchecEnvoi +
-             QString::fromUtf16(u"\nLe programme d'envoi de courrier (sendmail) ne peut pas "
-                                u"\u00eatre lanc\u00e9.")},
+        {MailServiceState::Present, SendFailure::Unexplained, {}},
+        {MailServiceState::Missing, SendFailure::Unexplained,
+         QString::fromUtf16(u"Aucun programme d'envoi de courrier (sendmail) n'est "
+                            u"install\u00e9.")},
+        {MailServiceState::NotExecutable, SendFailure::AttachmentMissing,
+         QString::fromUtf16(u"Le programme d'envoi de courrier (sendmail) ne peut pas "
+                            u"\u00eatre lanc\u00e9.")},
+        {MailServiceState::Present, SendFailure::AttachmentMissing,
+         in + QStringLiteral("est introuvable.")},
+        {MailServiceState::Present, SendFailure::AttachmentIsFolder,
+         in + QStringLiteral("est un dossier, pas un fichier.")},
+        {MailServiceState::Present, SendFailure::AttachmentNotAFile,
+         in + QString::fromUtf16(u"n'est pas un fichier ordinaire (p\u00e9riph\u00e9rique, "
+                                 u"tube ou socket).")},
+        {MailServiceState::Present, SendFailure::AttachmentUnreadable,
+         in + QString::fromUtf16(u"ne peut pas \u00eatre lue.")},
+        {MailServiceState::Present, SendFailure::AttachmentChanged,
+         in + QString::fromUtf16(u"a chang\u00e9 de taille pendant l'envoi : rien n'a "
+                                 u"\u00e9t\u00e9 envoy\u00e9.")},
+        {MailServiceState::Present, SendFailure::SubjectHoldsNul,
+         QString::fromUtf16(u"Le sujet contient un caract\u00e8re nul, qu'un message ne peut "
+                            u"pas porter : retirez-le.")},
     };
     transport.answer = false;
     open();
-    fill({}, QStringLiteral("a@x.fr"), QStringLiteral("s"), QStringLiteral("m"));
+    fill({}, QStringLiteral("a@x.fr"), QStringLiteral("s"), QStringLiteral("m"),
+         QStringLiteral("  ") + piece + QStringLiteral(" "));
     for (const auto& c : cases) {
         box.calls.clear();
         transport.service = c.service;
+        transport.failure = c.failure;
         send();
-        EXPECT_EQ(shownTexts(), QStringList{c.expected});
+        const QString expected = c.secondLine.isEmpty()
+                                     ? vorlane::sendora::kEchecEnvoi
+                                     : vorlane::sendora::kEchecEnvoi + u'\n' + c.secondLine;
+        EXPECT_EQ(shownTexts(), QStringList{expected});
     }
+    EXPECT_EQ(line("sPiece")->text(), QStringLiteral("  ") + piece + QStringLiteral(" "));
 }
 
 TEST_F(Frm000Test, WhileTheMailGoesOutTheWindowAnswersAndTakesNoFurtherInput) {

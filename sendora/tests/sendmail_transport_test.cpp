@@ -11,6 +11,11 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <fcntl.h>
@@ -19,6 +24,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -237,6 +243,84 @@ TEST_F(SendmailTransportTest, EveryAddressOfAFullRequestFileReachesSendmailInTim
     EXPECT_TRUE(toAddresses(parsed.get()) == addresses) << "the To header";
 }
 
+// What Python's mail reader (email, policy.default) reads in a message: the
+// subject, the To mailboxes (a UTF-8 local part given back as UTF-8), and the
+// file name each attachment gets from Content-Disposition and Content-Type.
+QJsonObject readByPython(const QString& messagePath) {
+    static const char* script = R"(
+import email, email.policy, json, sys
+m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=email.policy.default)
+utf8 = lambda s: s.encode('utf-8', 'surrogateescape').decode('utf-8')
+parts = list(m.iter_attachments())
+print(json.dumps({
+    'subject': m['subject'],
+    'to': [utf8(a.username) + '@' + utf8(a.domain) for a in m['to'].addresses],
+    'filenames': [p.get_filename() for p in parts],
+    'names': [p['content-type'].params.get('name') for p in parts],
+    'contents': [p.get_content().hex() if isinstance(p.get_content(), bytes)
+                 else p.get_content().encode().hex() for p in parts],
+}))
+)";
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"), QString::fromUtf8(script), messagePath});
+    EXPECT_TRUE(python.waitForFinished(30'000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+QStringList texts(const QJsonValue& list) {
+    QStringList out;
+    for (const QJsonValue& item : list.toArray())
+        out << item.toString();
+    return out;
+}
+
+TEST_F(SendmailTransportTest, AMailReaderReadsBackEveryNameSubjectAndRecipient) {
+    const QString out = dir.filePath(QStringLiteral("message.eml"));
+    const QString program = script(QStringLiteral("record"), "cat > '" + out.toLocal8Bit() + "'");
+    const QString names[] = {
+        QStringLiteral("nom\navec saut.txt"),
+        QStringLiteral("x\r\nContent-Disposition: inline\r\n\r\n<b>.txt"),
+        QStringLiteral("a;b=c\"d\\e.txt"),
+        QStringLiteral("notes.txt"),
+        QString::fromUtf16(u"Lettre sign\u00e9e \u00e0\tlire \U0001F600.pdf"),
+        QString(120, QChar(0x00e9)) + QStringLiteral(".txt"), // 244 bytes, as long as names go
+    };
+    const QStringList addresses{QStringLiteral("a\"b@exemple.fr"), QStringLiteral("c@d.fr"),
+                                QString::fromUtf16(u"j\u00e9r\u00f4me@exemple.fr"),
+                                QStringLiteral("a..b@x.fr"), QStringLiteral("\"q\"@x.fr")};
+    const QString subject = QString::fromUtf16(u"R\u00e9union\tdu \"lundi\" =?x?= ;");
+    for (const QString& name : names) {
+        const QString attachment = file(name, "contenu");
+        ASSERT_TRUE(SendmailTransport(program, 30s)
+                        .send({addresses, subject, QStringLiteral("b"), attachment}))
+            << name.toStdString();
+        const QJsonObject read = readByPython(out);
+        EXPECT_EQ(read.value("subject").toString(), subject);
+        EXPECT_EQ(texts(read.value("to")), addresses) << "each address a mailbox of its own";
+        EXPECT_EQ(texts(read.value("filenames")), QStringList{name});
+        EXPECT_EQ(texts(read.value("names")), QStringList{name});
+        EXPECT_EQ(texts(read.value("contents")),
+                  QStringList{QString::fromLatin1(QByteArray("contenu").toHex())})
+            << "the name added no header of its own to " << name.toStdString();
+        QFile::remove(attachment);
+    }
+}
+
+TEST_F(SendmailTransportTest, ANulInTheSubjectIsRefusedNotCut) {
+    const QString started = dir.filePath(QStringLiteral("started"));
+    const QString program =
+        script(QStringLiteral("mark"), "touch '" + started.toLocal8Bit() + "'\ncat > /dev/null");
+    SendmailTransport transport(program, 20s);
+    EXPECT_FALSE(transport.send({{QStringLiteral("a@x.fr")},
+                                 QString::fromUtf16(u"Avant\0Apres", 11),
+                                 QStringLiteral("b"),
+                                 {}}));
+    EXPECT_EQ(transport.lastFailure(), vorlane::sendora::SendFailure::SubjectHoldsNul);
+    EXPECT_FALSE(QFile::exists(started));
+}
+
 TEST_F(SendmailTransportTest, MissingAttachmentFailsBeforeAnythingStarts) {
     const QString started = dir.filePath(QStringLiteral("started"));
     const QString program =
@@ -245,14 +329,62 @@ TEST_F(SendmailTransportTest, MissingAttachmentFailsBeforeAnythingStarts) {
     // A FIFO nobody writes to must be refused, not waited on.
     const QString fifo = dir.filePath(QStringLiteral("pipe.pdf"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    for (const QString& attachment : {dir.filePath(QStringLiteral("absent.pdf")), dir.path(), fifo})
+    using vorlane::sendora::SendFailure;
+    const struct {
+        QString attachment;
+        SendFailure failure;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("absent.pdf")), SendFailure::AttachmentMissing},
+        {dir.path(), SendFailure::AttachmentIsFolder},
+        {fifo, SendFailure::AttachmentNotAFile},
+        {QStringLiteral("/dev/null"), SendFailure::AttachmentNotAFile},
+    };
+    for (const auto& c : cases) {
         EXPECT_FALSE(transport.send(
-            {{QStringLiteral("a@x.fr")}, QStringLiteral("s"), QStringLiteral("b"), attachment}))
-            << attachment.toStdString();
+            {{QStringLiteral("a@x.fr")}, QStringLiteral("s"), QStringLiteral("b"), c.attachment}))
+            << c.attachment.toStdString();
+        EXPECT_EQ(transport.lastFailure(), c.failure) << c.attachment.toStdString();
+    }
     EXPECT_FALSE(QFile::exists(started));
     EXPECT_TRUE(
         transport.send({{QStringLiteral("a@x.fr")}, QStringLiteral("s"), QStringLiteral("b"), {}}));
     EXPECT_TRUE(QFile::exists(started)) << "the stand-in itself works";
+}
+
+TEST_F(SendmailTransportTest, AnAttachmentThatShrinksOrGrowsWhileItIsReadFailsTheSend) {
+    const QString started = dir.filePath(QStringLiteral("started"));
+    const QString program =
+        script(QStringLiteral("mark"), "touch '" + started.toLocal8Bit() + "'\ncat > /dev/null");
+    const qint64 size = 64 << 20;
+    const struct {
+        const char* name;
+        qint64 changedTo;
+    } cases[] = {{"cut to a tenth", size / 10}, {"grown by a mebibyte", size + (1 << 20)}};
+    for (const auto& c : cases) {
+        const QString attachment = file(QStringLiteral("gros.bin"), {});
+        ASSERT_TRUE(QFile::resize(attachment, size));
+        // The file changes as soon as the transport first reads from it.
+        const UniqueFd watch(::inotify_init1(IN_CLOEXEC));
+        ASSERT_TRUE(watch);
+        ASSERT_GE(
+            ::inotify_add_watch(watch.get(), QFile::encodeName(attachment).constData(), IN_ACCESS),
+            0);
+        std::thread changer([&] {
+            pollfd ready{watch.get(), POLLIN, 0};
+            if (::poll(&ready, 1, 30'000) == 1)
+                QFile::resize(attachment, c.changedTo);
+        });
+        SendmailTransport transport(program, 60s);
+        EXPECT_FALSE(transport.send(
+            {{QStringLiteral("a@x.fr")}, QStringLiteral("s"), QStringLiteral("b"), attachment}))
+            << c.name;
+        changer.join();
+        EXPECT_EQ(QFileInfo(attachment).size(), c.changedTo) << "the file did change";
+        EXPECT_EQ(transport.lastFailure(), vorlane::sendora::SendFailure::AttachmentChanged)
+            << c.name;
+        EXPECT_FALSE(QFile::exists(started)) << c.name << ": sendmail was started";
+        QFile::remove(attachment);
+    }
 }
 
 TEST_F(SendmailTransportTest, ExitStatusAndMissingProgramDecide) {

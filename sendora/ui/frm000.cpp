@@ -277,8 +277,11 @@ void Frm000::startSend(const MailFields& fields) {
         SendOutcome outcome;
         outcome.sent = EnvoiMail(transport, fields.sender, fields.recipients, fields.subject,
                                  fields.body, fields.attachment);
-        if (!outcome.sent)
+        if (!outcome.sent) {
             outcome.service = transport.state();
+            outcome.failure = transport.lastFailure();
+            outcome.attachment = fields.attachment;
+        }
         return [this, outcome] { Cmd_Send_Done(outcome); };
     });
 }
@@ -286,7 +289,8 @@ void Frm000::startSend(const MailFields& fields) {
 void Frm000::Cmd_Send_Done(SendOutcome outcome) {
     setSending(false);
     if (!outcome.sent)
-        messageBox_.show(sendFailureMessage(outcome.service), kTitreErreur, MessageBox::Icon::Stop);
+        messageBox_.show(sendFailureMessage(outcome.service, outcome.failure, outcome.attachment),
+                         kTitreErreur, MessageBox::Icon::Stop);
     if (closeAfterSend_)
         close();
 }

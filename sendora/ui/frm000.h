@@ -49,6 +49,8 @@ private:
     struct SendOutcome {
         bool sent = false;
         MailServiceState service = MailServiceState::Present;
+        SendFailure failure = SendFailure::Unexplained;
+        QString attachment;
     };
 
     void Form_Load();
