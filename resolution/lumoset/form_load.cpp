@@ -6,7 +6,11 @@ namespace vorlane::lumoset {
 using namespace resolution;
 
 std::string valueText(int number) {
-    return (number < 0 ? "" : " ") + std::to_string(number);
+    // Built by appending: prepending to std::to_string's result makes GCC 12
+    // at -O2 warn of an overlapping copy that cannot happen.
+    std::string text = number < 0 ? "" : " ";
+    text += std::to_string(number);
+    return text;
 }
 
 RunOutcome Form_Load(Form1& form) {
