@@ -1,13 +1,15 @@
 // The programs' shared main: the session's display layer, program folder, one line on failure.
 #include "resolution/platform/program_main.h"
 
-#include "posix/program_folder.h"
 #include "resolution/displays/session_display.h"
 #include "resolution/platform/posix_settings_files.h"
+#include "resolution/platform/settings_folder.h"
 
 #include <X11/Xlib.h>
 #include <cstdio>
+#include <filesystem>
 #include <unistd.h>
+#include <variant>
 
 namespace vorlane::resolution {
 namespace {
@@ -40,21 +42,19 @@ void onCompositorLost(CompositorLoss loss) {
 
 int runProgram(LoadHandler load) {
     XSetIOErrorHandler(onDisplayLost);
-    // The settings files lie beside the program.
-    const auto folder = posix::programFolder();
-    if (!folder) {
-        const RunOutcome outcome{ExitStatus::SettingsNotWritable,
-                                 "Dossier du programme introuvable : l'écran n'a pas été changé."};
-        say(outcome);
-        return static_cast<int>(outcome.status);
+    const auto found = findSettingsFolder();
+    if (const auto* refusal = std::get_if<RunOutcome>(&found)) {
+        say(*refusal);
+        return static_cast<int>(refusal->status);
     }
+    const auto& folder = std::get<std::filesystem::path>(found);
     SessionDisplay session = openSessionDisplay(onCompositorLost);
     if (!session.display) {
         say(*session.refusal);
         return static_cast<int>(session.refusal->status);
     }
     PosixSettingsFiles files;
-    Form1 form(*session.display, files, *folder);
+    Form1 form(*session.display, files, folder);
     const RunOutcome outcome = load(form);
     say(outcome);
     return static_cast<int>(outcome.status);

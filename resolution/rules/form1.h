@@ -49,7 +49,8 @@ public:
                         const std::vector<std::pair<std::string, std::string>>& Valeurs,
                         const std::string& Fichier) const;
 
-    // The settings file of that name beside the program.
+    // The settings file of that name in the settings folder (beside the
+    // program, or the user's own for an installed suite).
     std::string settingsPath(const std::string& fileName) const;
 
     // Whether the file is there but cannot be read as a settings file (a

@@ -3,6 +3,7 @@
 #include "testing/xorg_dummy.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace vorlane::testing;
@@ -55,6 +56,45 @@ TEST_P(OnXorg, SecondSaveWins) {
     EXPECT_EQ(screenState(server->display()), screen(800, 600));
     ASSERT_EQ(run("lumora").exitCode, 0);
     EXPECT_EQ(screenState(server->display()), screen(1024, 768));
+}
+
+// Installed for the machine (the marker beside the programs), both keep
+// their files in the user's own folder, made when missing, and name it.
+TEST_P(OnXorg, AnInstalledSuiteKeepsTheFilesInTheUsersConfigFolder) {
+    programs.write("vorlane-installed", "");
+    const fs::path config = programs.path() / "home" / ".config";
+    const fs::path folder = config / "vorlane";
+    const auto runAs = [&](const char* program, std::vector<std::string> env) {
+        env.push_back(server->displayEnv());
+        env.push_back("WAYLAND_DISPLAY=");
+        return runCommand({(programs.path() / program).string()}, env, std::chrono::seconds(30));
+    };
+    const std::vector<std::string> home = {"HOME=" + (programs.path() / "home").string(),
+                                           "XDG_CONFIG_HOME="};
+
+    const auto none = runAs("lumora", home);
+    EXPECT_EQ(none.exitCode, 2) << none.err;
+    EXPECT_NE(none.err.find((folder / "fResolution.txt").string()), std::string::npos) << none.err;
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+
+    std::ofstream(folder / "fResol.ini") << "[Resolution]\nX=1024\nY=768\n";
+    const auto set = runAs("lumoset", home);
+    EXPECT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_EQ(screenState(server->display()), screen(1024, 768));
+    EXPECT_TRUE(fs::exists(folder / "fResolution.txt"));
+    EXPECT_FALSE(fs::exists(programs.path() / "fResolution.txt"));
+
+    // XDG_CONFIG_HOME, when set, holds the folder instead.
+    const fs::path other = programs.path() / "xdg";
+    const auto back = runAs("lumora", {"HOME=/nonexistent", "XDG_CONFIG_HOME=" + other.string()});
+    EXPECT_EQ(back.exitCode, 2) << back.err;
+    EXPECT_NE(back.err.find((other / "vorlane" / "fResolution.txt").string()), std::string::npos)
+        << back.err;
+    fs::copy_file(folder / "fResolution.txt", other / "vorlane" / "fResolution.txt");
+    EXPECT_EQ(runAs("lumora", {"HOME=/nonexistent", "XDG_CONFIG_HOME=" + other.string()}).exitCode,
+              0);
+    EXPECT_EQ(screenState(server->display()), screen(1280, 1024));
 }
 
 TEST_P(OnXorg, FailuresEndWithTheirStatusAndTheScreenUnchanged) {
