@@ -80,7 +80,7 @@ deb=$(ls "$work"/package/*.deb)
 info=$(dpkg-deb --info "$deb")
 grep -q 'Depends:.*libqt6widgets6' <<<"$info" || fail "Depends lacks the Qt libraries: $info"
 for relation in 'Depends:.*qt6-wayland' 'Depends:.*qt6-translations-l10n' \
-                'Recommends:.*default-mta | mail-transport-agent'; do
+                'Recommends:.*default-mta | mail-transport-agent' 'Recommends:.*[ ,]cups,'; do
   grep -q "$relation" <<<"$info" || fail "no '$relation': $info"
 done
 contents=$(dpkg-deb --contents "$deb")

@@ -12,6 +12,9 @@
 #include "spoolet/ui/form1.h"
 
 #include <QApplication>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 int main(int argc, char** argv) {
     if (const int status = vorlane::checkGraphicalSession("spoolet", argc, argv))
@@ -32,5 +35,13 @@ int main(int argc, char** argv) {
     // The scheduler is asked on this queue's thread, never on the window's.
     vorlane::ThreadCallQueue calls;
     vorlane::spoolet::Form1 form(profile, spooler, tray, opener, calls);
-    return app.exec();
+    const int status = app.exec();
+    // The window is closed: a call still out on a scheduler that keeps
+    // talking or says nothing must not keep the program alive. What is left
+    // to do (ending the printer watch) gets a moment, then the process ends.
+    std::thread([status] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        std::_Exit(status);
+    }).detach();
+    return status;
 }

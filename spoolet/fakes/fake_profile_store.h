@@ -16,7 +16,11 @@ public:
         QString section, key, value;
     };
 
-    QStringList keyNames(const QString& section) override { return keys[section]; }
+    QStringList keyNames(const QString& section) override {
+        ++keyReads;
+        return keys[section];
+    }
+    bool answered() const override { return answers; }
     std::optional<QString> value(const QString& section, const QString& key) override {
         const auto it = values.find({section, key});
         if (it == values.end())
@@ -34,6 +38,8 @@ public:
     }
 
     std::map<QString, QStringList> keys;
+    bool answers = true;
+    int keyReads = 0;
     std::map<std::pair<QString, QString>, QString> values;
     std::vector<Write> writes;
     std::vector<QString> notices;

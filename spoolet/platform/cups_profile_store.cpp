@@ -35,23 +35,32 @@ QString portUri(const cups_dest_t& dest) {
 }
 
 // The scheduler's destinations; a lookup that broke down leaves the
-// connection to be opened anew.
-DestList destinations(SchedulerConnection::Call& call) {
+// connection to be opened anew, and `answered` false.
+DestList destinations(SchedulerConnection::Call& call, bool* answered = nullptr) {
     DestList dests(call.http());
-    if (httpError(call.http()) != 0)
+    const bool broke = httpError(call.http()) != 0 || call.timedOut();
+    if (broke)
         call.failed();
+    if (answered) {
+        // A scheduler without printers answers "not found".
+        const int status = cupsLastError();
+        *answered = dests.count() > 0 || (!broke && (status <= IPP_STATUS_OK_EVENTS_COMPLETE ||
+                                                     status == IPP_STATUS_ERROR_NOT_FOUND));
+    }
     return dests;
 }
 
 } // namespace
 
 QStringList CupsProfileStore::keyNames(const QString& section) {
+    answered_ = true;
     if (!isPrinterPorts(section))
         return {};
+    answered_ = false;
     SchedulerConnection::Call call = connection_.call();
     if (!call)
         return {};
-    const DestList dests = destinations(call);
+    const DestList dests = destinations(call, &answered_);
     QStringList names;
     for (const cups_dest_t& dest : dests)
         names << destinationName(dest);

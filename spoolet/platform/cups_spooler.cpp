@@ -55,17 +55,9 @@ struct Answer {
 };
 
 Answer send(SchedulerConnection::Call& call, ipp_t* request) {
-    // cupsDoRequest takes the request over and frees it.
-    IppMessage response(cupsDoRequest(call.http(), request, "/"));
-    if (!response) {
-        call.failed();
-        const int status = static_cast<int>(cupsLastError());
-        return {nullptr, succeeded(status) || call.timedOut() ? kSchedulerUnreachable : status};
-    }
-    const int status = ippGetStatusCode(response.get());
-    if (!succeeded(status))
-        return {nullptr, status};
-    return {std::move(response), status};
+    Answer answer;
+    answer.response = call.exchange(request, answer.status);
+    return answer;
 }
 
 template <std::size_t N>

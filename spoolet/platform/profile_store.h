@@ -12,6 +12,9 @@ public:
     virtual ~ProfileStore() = default;
     // A section's key names in the store's order; empty when it has none.
     virtual QStringList keyNames(const QString& section) = 0;
+    // Whether the service behind the store gave the last keyNames its answer:
+    // an empty list is then one with nothing in it, not one that never came.
+    virtual bool answered() const = 0;
     // One key's value; nothing when the key is missing.
     virtual std::optional<QString> value(const QString& section, const QString& key) = 0;
     // Stores one key's value; whether it worked is not reported.

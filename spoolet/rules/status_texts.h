@@ -49,4 +49,12 @@ QString jobBlocks(const std::vector<JobRecord>& jobs);
 // Text1 when there is no default printer at all.
 inline const QString kNoDefaultPrinter = QStringLiteral("Aucune imprimante par défaut.");
 
+// Text1 while the printer list is empty: the print service gave no answer, or
+// answered that no printer is installed.
+inline QString emptyListText(bool serviceAnswered) {
+    return serviceAnswered
+               ? QStringLiteral("Aucune imprimante n'est installée.")
+               : QStringLiteral("Aucune imprimante : le service d'impression ne répond pas.");
+}
+
 } // namespace vorlane::spoolet

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -127,6 +128,20 @@ TEST_F(CupsTest, AStoppedSchedulerShowsAnErrorAndTheNextTickAfterARestartRecover
         ui(form).Text2->toPlainText().contains(QStringLiteral("Nom de l imprimante = Beta")));
     EXPECT_EQ(ui(form).Text3->toPlainText().count(QStringLiteral("Job ID = ")), 2)
         << "held jobs survive the restart";
+}
+
+TEST_F(CupsTest, WithoutASchedulerTheWindowSaysSoAndTheListFillsWhenItComes) {
+    scheduler->stop();
+    const auto made = makeForm();
+    Form1& form = *made;
+    EXPECT_EQ(ui(form).List1->count(), 0);
+    EXPECT_EQ(ui(form).Text1->text(),
+              QStringLiteral("Aucune imprimante : le service d'impression ne répond pas."));
+
+    scheduler->start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ui(form).List1->count() > 0; }, 20000));
+    EXPECT_FALSE(ui(form).List1->findItems(QStringLiteral("Alpha"), Qt::MatchExactly).isEmpty());
+    EXPECT_EQ(ui(form).Text1->text(), QString());
 }
 
 } // namespace

@@ -348,14 +348,33 @@ TEST_F(Form1Test, ClosingRemovesTheIconAndStopsTheRefresh) {
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(Form1Test, EmptyPrinterListStillShowsAndCloses) {
-    profile.keys.clear();
-    const auto form = make();
-    EXPECT_EQ(ui(*form).List1->count(), 0);
-    tray.activate(Activation::Context);
-    EXPECT_TRUE(form->isVisible());
-    form->close();
-    EXPECT_EQ(tray.removes, 1);
+TEST_F(Form1Test, AnEmptyListSaysWhyKeepsAskingAndFillsWhenPrintersCome) {
+    for (const bool answers : {false, true}) {
+        SCOPED_TRACE(answers ? "no printer installed" : "no answer from the service");
+        profile.keys.clear();
+        profile.answers = answers;
+        profile.keyReads = 0;
+        const auto form = make();
+        EXPECT_EQ(ui(*form).List1->count(), 0);
+        EXPECT_EQ(
+            ui(*form).Text1->text(),
+            answers ? QStringLiteral("Aucune imprimante n'est installée.")
+                    : QStringLiteral("Aucune imprimante : le service d'impression ne répond pas."));
+        tray.activate(Activation::Context);
+        EXPECT_TRUE(form->isVisible());
+
+        // Asked again while nothing is listed; the list fills and the line goes.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return profile.keyReads >= 2; }, 10000));
+        EXPECT_EQ(ui(*form).List1->count(), 0);
+        profile.answers = true;
+        profile.addPrinter(QStringLiteral("A"), QStringLiteral("drvA,portA,15,45"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ui(*form).List1->count() == 1; }, 10000));
+        EXPECT_EQ(ui(*form).Text1->text(), QString());
+        const int reads = profile.keyReads;
+        QTest::qWait(2500);
+        EXPECT_EQ(profile.keyReads, reads) << "a filled list is not read again";
+        form->close();
+    }
 }
 
 TEST_F(Form1Test, TheListsMenuOpensTheAboutWindowWhoseButtonOpensTheWebPage) {

@@ -30,6 +30,9 @@ namespace {
 
 const QString kPrinterPorts = QStringLiteral("PrinterPorts");
 
+// How long an empty printer list waits before it is read again.
+constexpr int listAgainMilliseconds = 2000;
+
 QFont fixedFont(double pointSize) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSizeF(vorlane::scaledPoints(pointSize));
@@ -104,6 +107,10 @@ Form1::Form1(ProfileStore& profile, Spooler& spooler, TrayIcon& tray, UrlOpener&
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
+    listAgain_ = new QTimer(this);
+    listAgain_->setSingleShot(true);
+    listAgain_->setInterval(listAgainMilliseconds);
+    connect(listAgain_, &QTimer::timeout, this, &Form1::readList);
 
     connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
     connect(List1, &QListWidget::itemActivated, this, [this] { List1_Click(); });
@@ -139,17 +146,34 @@ void Form1::Form_Load() {
     trayAvailable_ = tray_.available();
     if (!trayAvailable_)
         show();
-    calls_.post(this, [this, &profile = profile_] {
-        const QStringList names = profile.keyNames(kPrinterPorts);
-        return [this, names] { ProfileLoadWinIniList(List1, names); };
-    });
     Text1->clear();
     Text2->clear();
     Text3->clear();
     shown2_.clear();
     shown3_.clear();
+    // Asked after the boxes are emptied: an empty list says why in Text1.
+    readList();
     Timer1->setInterval(500);
     Timer1->stop();
+}
+
+void Form1::readList() {
+    calls_.post(this, [this, &profile = profile_] {
+        const QStringList names = profile.keyNames(kPrinterPorts);
+        const bool answered = profile.answered();
+        return [this, names, answered] { listRead(names, answered); };
+    });
+}
+
+void Form1::listRead(const QStringList& names, bool answered) {
+    if (ProfileLoadWinIniList(List1, names) > 0) {
+        // The check's own result takes the line over once a printer is chosen.
+        if (!Timer1->isActive())
+            Text1->clear();
+        return;
+    }
+    Text1->setText(emptyListText(answered));
+    listAgain_->start();
 }
 
 int Form1::ProfileLoadWinIniList(QListWidget* lst, const QStringList& keyNames) {
@@ -256,6 +280,7 @@ void Form1::Form_MouseMove(TrayIcon::Activation activation) {
 void Form1::Form_Unload() {
     tray_.remove();
     Timer1->stop();
+    listAgain_->stop();
     if (about_)
         about_->close();
     QCoreApplication::quit();

@@ -63,8 +63,14 @@ private:
     QPlainTextEdit* Text2;
     QPlainTextEdit* Text3;
     QTimer* Timer1;
+    // While the list is empty, it is read again now and then, so that it
+    // fills once the print service answers or a printer is installed.
+    QTimer* listAgain_;
 
     void showTexts(const CheckTexts& texts);
+    // Asks the profile for the printer names, away from the window's thread.
+    void readList();
+    void listRead(const QStringList& names, bool answered);
     void trayAvailabilityChanged(bool available);
     // One notification when the default printer goes from working to stopped.
     void tellWhenStopped(const PrinterCondition& now);
