@@ -40,8 +40,9 @@ TEST(SpooletAgainstAHostileServer, MemoryStaysBoundedAndClosingEndsTheProcess) {
         // No tray: the window shows at start-up.
         ProcessOptions options({binFolder() + "/spoolet"},
                                {"CUPS_SERVER=" + server.server(), "CUPS_SERVERROOT=" + folder,
-                                "HOME=" + folder + "/home", "XDG_RUNTIME_DIR=" + folder + "/runtime",
-                                "QT_QPA_PLATFORM=xcb", x.displayEnv(), leakOptions(folder)});
+                                "HOME=" + folder + "/home",
+                                "XDG_RUNTIME_DIR=" + folder + "/runtime", "QT_QPA_PLATFORM=xcb",
+                                x.displayEnv(), leakOptions(folder)});
         options.unsetEnv = {"LPDEST", "PRINTER", "DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY"};
         options.stderrPath = artifactPath("spoolet-hostile.log");
         ChildProcess spoolet(options);

@@ -51,7 +51,8 @@ bool sendAll(int fd, std::string_view bytes, int stopFd) {
 bool readRequest(int fd, std::string& body, int stopFd) {
     std::string head;
     char byte;
-    while (head.size() < 65536 && (head.size() < 4 || head.compare(head.size() - 4, 4, "\r\n\r\n"))) {
+    while (head.size() < 65536 &&
+           (head.size() < 4 || head.compare(head.size() - 4, 4, "\r\n\r\n"))) {
         if (!ready(fd, POLLIN, stopFd))
             return false;
         const ssize_t n = recv(fd, &byte, 1, 0);
@@ -268,8 +269,7 @@ void HostileScheduler::serve(int fd) {
         const std::string answer = ordinaryAnswer(operation, requestId, port_);
         const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\n" +
                                  std::string(closing ? "Connection: close\r\n" : "") +
-                                 "Content-Length: " + std::to_string(answer.size()) +
-                                 "\r\n\r\n";
+                                 "Content-Length: " + std::to_string(answer.size()) + "\r\n\r\n";
         if (!sendAll(fd, head + answer, stopPipe_[0]) || closing)
             break;
     }

@@ -1,6 +1,6 @@
 // Test fixture: an IPP server on 127.0.0.1 that answers every question as a
-// small scheduler with one printer "P" would, except the one it was made to abuse, which it answers with a stream that
-// never ends (or only trickles).
+// small scheduler with one printer "P" would, except the one it was made to abuse, which it answers
+// with a stream that never ends (or only trickles).
 #pragma once
 
 #include <atomic>

@@ -59,10 +59,10 @@ TEST_P(HostileSchedulerTest, MemoryStaysBoundedAndTheWindowAnswers) {
     {
         HostileScheduler server(c.abuse);
         // Read by libcups on the call queue's thread, which starts below.
-        vorlane::testing::ScopedEnvironment environment(
-            {"CUPS_SERVER=" + server.server(), "CUPS_SERVERROOT=" + folder,
-             "HOME=" + folder + "/home", "LPDEST=P"},
-            {"PRINTER"});
+        vorlane::testing::ScopedEnvironment environment({"CUPS_SERVER=" + server.server(),
+                                                         "CUPS_SERVERROOT=" + folder,
+                                                         "HOME=" + folder + "/home", "LPDEST=P"},
+                                                        {"PRINTER"});
         CupsProfileStore profile;
         CupsSpooler spooler;
         fakes::FakeTrayIcon tray;
@@ -107,17 +107,16 @@ TEST_P(HostileSchedulerTest, MemoryStaysBoundedAndTheWindowAnswers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Abuses, HostileSchedulerTest,
-    ::testing::Values(Case{Abuse::EndlessList, "EndlessList", emptyListText(false), false},
-                      Case{Abuse::HugeAttribute, "HugeAttribute", emptyListText(false), false},
-                      Case{Abuse::EndlessJobs, "EndlessJobs",
-                           QStringLiteral(" > EnumJobs Failed on second call! <  Error = ") +
-                               unreachableError,
-                           true},
-                      Case{Abuse::EndlessNotifications, "EndlessNotifications",
-                           QStringLiteral("Etat de l'imprimante"), true},
-                      Case{Abuse::Trickle, "Trickle",
-                           QStringLiteral("Cannot open printer , Error: ") + unreachableError,
-                           true}),
+    ::testing::Values(
+        Case{Abuse::EndlessList, "EndlessList", emptyListText(false), false},
+        Case{Abuse::HugeAttribute, "HugeAttribute", emptyListText(false), false},
+        Case{Abuse::EndlessJobs, "EndlessJobs",
+             QStringLiteral(" > EnumJobs Failed on second call! <  Error = ") + unreachableError,
+             true},
+        Case{Abuse::EndlessNotifications, "EndlessNotifications",
+             QStringLiteral("Etat de l'imprimante"), true},
+        Case{Abuse::Trickle, "Trickle",
+             QStringLiteral("Cannot open printer , Error: ") + unreachableError, true}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 } // namespace
