@@ -91,7 +91,7 @@ QRect rectOf(const XDesktop& desktop, unsigned long window) {
 
 void keys(const XDesktop& desktop, unsigned long window, std::vector<std::string> names) {
     std::vector<std::string> args = {"xdotool", "windowactivate", "--sync", std::to_string(window),
-                                     "key", "--delay", "50"};
+                                     "key",     "--delay",        "50"};
     args.insert(args.end(), names.begin(), names.end());
     runCommand(args, {desktop.displayEnv()});
 }
@@ -127,7 +127,8 @@ TEST(TransientWindows, OnOpenboxTheMailWindowsBoxesAreItsOwn) {
     ASSERT_TRUE(error) << "no error box";
     expectOwnedAndFocused(desktop, *error, *window, "the error box");
     keys(desktop, *error, {"Return"});
-    ASSERT_TRUE(waitUntil([&] { return activeWindow(desktop) == *window; }, std::chrono::seconds(5)))
+    ASSERT_TRUE(
+        waitUntil([&] { return activeWindow(desktop) == *window; }, std::chrono::seconds(5)))
         << "the focus did not come back to the mail window";
 
     // "Parcourir", the last in the focus order, opens the file dialog.
@@ -268,8 +269,8 @@ TEST(TransientWindows, OnSwayTheMailWindowsErrorBoxIsPlacedOverItAndFocused) {
 
     ASSERT_TRUE(typeUntil(sway, {"-M", "alt", "e", "-m", "alt"}, QStringLiteral("Erreur !")))
         << "no error box; sway shows:" << describe(sway);
-    const auto box =
-        waitForSwayWindow(sway, QStringLiteral("Erreur !"), [](const SwayNode& n) { return n.focused; });
+    const auto box = waitForSwayWindow(sway, QStringLiteral("Erreur !"),
+                                       [](const SwayNode& n) { return n.focused; });
     ASSERT_TRUE(box) << "no focused error box; sway shows:" << describe(sway);
     EXPECT_TRUE(window->rect.contains(box->rect.center())) << "the box is not over its window";
 }
