@@ -48,13 +48,12 @@ TEST(ViewerExit, FermerEndsTheProgramWhileAPictureIsStillDecoding) {
     XvfbServer x("1280x1024x24");
     const QString runtime = root.path() + "/runtime";
     QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                       QFileDevice::ExeOwner);
-    ProcessOptions options({binFolder() + "/pictarn"},
-                           {x.displayEnv(), "QT_QPA_PLATFORM=xcb",
-                            "VORLANE_ROOT=" + root.path().toStdString(),
-                            "HOME=" + root.path().toStdString(),
-                            "XDG_RUNTIME_DIR=" + runtime.toStdString()});
+    QFile::setPermissions(runtime,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ProcessOptions options(
+        {binFolder() + "/pictarn"},
+        {x.displayEnv(), "QT_QPA_PLATFORM=xcb", "VORLANE_ROOT=" + root.path().toStdString(),
+         "HOME=" + root.path().toStdString(), "XDG_RUNTIME_DIR=" + runtime.toStdString()});
     options.unsetEnv = {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "WAYLAND_DISPLAY"};
     options.stderrPath = artifactPath("pictarn-exit.log");
     ChildProcess viewer(options);
@@ -65,10 +64,10 @@ TEST(ViewerExit, FermerEndsTheProgramWhileAPictureIsStillDecoding) {
     const QPoint fermer = vorlane::twipsPoint(120 + (1280 * 15 - 200 - 1300) + 600, 240 + 180);
     QElapsedTimer closing;
     closing.start();
-    const auto click = runCommand({"xdotool", "mousemove", "--window", std::to_string(*window),
-                                   std::to_string(fermer.x()), std::to_string(fermer.y()),
-                                   "click", "1"},
-                                  {x.displayEnv()});
+    const auto click =
+        runCommand({"xdotool", "mousemove", "--window", std::to_string(*window),
+                    std::to_string(fermer.x()), std::to_string(fermer.y()), "click", "1"},
+                   {x.displayEnv()});
     ASSERT_EQ(click.exitCode, 0) << click.err;
     const auto status = viewer.waitFor(std::chrono::milliseconds(decodeMs));
     ASSERT_TRUE(status) << "pictarn still ran " << decodeMs << " ms after the click";

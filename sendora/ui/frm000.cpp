@@ -7,6 +7,7 @@
 #include "sendora/platform/app_mail.h"
 #include "sendora/rules/blanks.h"
 #include "sendora/rules/send_checks.h"
+#include "sendora/ui/group_frame.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -72,7 +73,7 @@ void Frm000::buildControls() {
     QLabel* label11 = addLabel("Label11", QStringLiteral("Pièce jointe:"), 4800, 780, 1305, 240,
                                true, kDefaultText, false);
 
-    auto* box = new QFrame(this);
+    auto* box = new GroupFrame(this);
     box->setObjectName(QStringLiteral("Picture1"));
     box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     box->setGeometry(twipsRect(4830, 1080, 5235, 1455));
