@@ -85,7 +85,7 @@ for relation in 'Depends:.*qt6-wayland' 'Depends:.*qt6-translations-l10n' \
 done
 contents=$(dpkg-deb --contents "$deb")
 packaged=(./usr/lib/vorlane/pictarn ./usr/bin/pictarn ./usr/share/applications/pictarn.desktop
-          ./usr/lib/vorlane/vorlane-installed
+          ./usr/lib/vorlane/vorlane-installed ./usr/lib/vorlane/gnome_display.so
           ./usr/share/icons/hicolor/48x48/apps/spoolet.png ./usr/share/vorlane/autostart/spoolet.desktop)
 for program in "${programs[@]}"; do packaged+=("./usr/share/man/man1/$program.1.gz"); done
 for path in "${packaged[@]}"; do

@@ -1,20 +1,38 @@
 // The choice of display layer, made once at start-up.
 #include "resolution/displays/session_display.h"
 
+#include "posix/program_folder.h"
+#include "resolution/displays/gnome_display_module.h"
 #include "resolution/displays/kde_output_display.h"
-#include "resolution/displays/mutter_display.h"
 #include "resolution/displays/wayland_connection.h"
 #include "resolution/displays/wlr_output_display.h"
 #include "resolution/displays/xrandr_display.h"
 #include "resolution/rules/model_display_layer.h"
 
 #include <cstdlib>
+#include <dlfcn.h>
 
 namespace vorlane::resolution {
 namespace {
 
 SessionDisplay over(std::unique_ptr<OutputLayer> layer) {
     return {std::make_unique<ModelDisplayLayer>(std::move(layer)), std::nullopt};
+}
+
+// GNOME's layer comes from its module beside the program, loaded here only,
+// so that other sessions never load gio. The module stays loaded for the
+// rest of the run: the layer's code lives in it.
+std::optional<SessionDisplay> openGnomeDisplay(std::optional<pid_t> compositor) {
+    const auto folder = posix::programFolder();
+    void* module =
+        folder ? dlopen((*folder / gnomeDisplayModule).c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
+    const auto open =
+        module ? reinterpret_cast<OpenGnomeDisplay>(dlsym(module, gnomeDisplayEntry)) : nullptr;
+    if (!open)
+        return std::nullopt;
+    if (OutputLayer* layer = open(compositor.value_or(0)))
+        return over(std::unique_ptr<OutputLayer>(layer));
+    return SessionDisplay{nullptr, noSizeInterfaceOutcome()};
 }
 
 } // namespace
@@ -42,9 +60,9 @@ SessionDisplay openSessionDisplay(CompositorLost compositorLost) {
     // GNOME's interface is on the session bus, not on the Wayland socket: it
     // is used only from the compositor itself, never from another program
     // that took the name or from a session bus of another session.
-    if (auto display = MutterDisplay::open(connection->peerPid()))
-        return over(std::move(display));
-    return {nullptr, noSizeInterfaceOutcome()};
+    if (auto display = openGnomeDisplay(connection->peerPid()))
+        return std::move(*display);
+    return {nullptr, noGnomeModuleOutcome()};
 }
 
 } // namespace vorlane::resolution

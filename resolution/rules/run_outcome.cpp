@@ -76,6 +76,12 @@ RunOutcome noSizeInterfaceOutcome() {
             "l'écran : rien n'a été changé."};
 }
 
+RunOutcome noGnomeModuleOutcome() {
+    return {ExitStatus::NoSizeChanges,
+            "Le module gnome_display.so est introuvable ou illisible à côté du programme : "
+            "la taille ne peut pas être changée sous GNOME ; rien n'a été changé."};
+}
+
 RunOutcome noSizeChangesOutcome() {
     return {ExitStatus::NoSizeChanges,
             "Le serveur X de cette session Wayland refuse les changements de taille : "

@@ -36,6 +36,8 @@ RunOutcome compositorLostOutcome();
 // The compositor went away or stopped answering after it was sent the change.
 RunOutcome changeUnconfirmedOutcome();
 RunOutcome noSizeInterfaceOutcome();
+// The GNOME layer's module could not be loaded from beside the program.
+RunOutcome noGnomeModuleOutcome();
 
 // The display cannot change sizes at all (DisplayLayer::canChangeSize()).
 RunOutcome noSizeChangesOutcome();

@@ -97,6 +97,18 @@ TEST_P(OnXorg, AnInstalledSuiteKeepsTheFilesInTheUsersConfigFolder) {
     EXPECT_EQ(screenState(server->display()), screen(1280, 1024));
 }
 
+TEST_P(OnXorg, NeitherGioNorTheGnomeModuleIsLoaded) {
+    programs.write("fResol.ini", "[Resolution]\nX=1024\nY=768\n");
+    const auto r = runCommand({(programs.path() / "lumoset").string()},
+                              {server->displayEnv(), "WAYLAND_DISPLAY=", "LD_DEBUG=files"},
+                              std::chrono::seconds(30));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("libXrandr"), std::string::npos) << "LD_DEBUG said nothing";
+    EXPECT_EQ(r.err.find("libgio"), std::string::npos);
+    EXPECT_EQ(r.err.find("libglib"), std::string::npos);
+    EXPECT_EQ(r.err.find("gnome_display.so"), std::string::npos);
+}
+
 TEST_P(OnXorg, FailuresEndWithTheirStatusAndTheScreenUnchanged) {
     // No fResolution.txt yet: nothing to restore.
     auto r = run("lumora");

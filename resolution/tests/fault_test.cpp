@@ -118,17 +118,20 @@ TEST_F(Faults, ReadOnlyFolderKeepsScreenAndOldFile) {
     } else {
         fs::permissions(programs.path(), fs::perms::owner_write, fs::perm_options::remove);
     }
-    expectNotSwitchedAndOldFileKept({"fResol.ini", "fResolution.txt", "lumora", "lumoset"});
+    expectNotSwitchedAndOldFileKept(
+        {"fResol.ini", "fResolution.txt", "gnome_display.so", "lumora", "lumoset"});
     if (!readOnly)
         fs::permissions(programs.path(), fs::perms::owner_write, fs::perm_options::add);
 }
 
 TEST_F(Faults, FullDiskKeepsScreenAndOldFile) {
-    // Room for both programs and a little more, then filled to the last byte.
+    // Room for both programs, the GNOME module and a little more, then filled
+    // to the last byte.
     const auto programSize = [](const char* name) {
         return fs::file_size(fs::path(binFolder()) / name);
     };
-    const std::size_t bytes = programSize("lumoset") + programSize("lumora") + 64 * 1024;
+    const std::size_t bytes = programSize("lumoset") + programSize("lumora") +
+                              programSize("gnome_display.so") + 64 * 1024;
     std::string why;
     const auto disk = ScopedMount::tmpfs(programs.path(), bytes, why);
     if (!disk)
@@ -139,7 +142,7 @@ TEST_F(Faults, FullDiskKeepsScreenAndOldFile) {
     ASSERT_EQ(programs.read("fResolution.txt"), oldSaved);
     fillUp(programs.path());
     expectNotSwitchedAndOldFileKept(
-        {"fResol.ini", "fResolution.txt", "filler", "lumora", "lumoset"});
+        {"fResol.ini", "fResolution.txt", "filler", "gnome_display.so", "lumora", "lumoset"});
 }
 
 struct GarbageCase {

@@ -200,6 +200,19 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
+TEST_F(OnSway, NeitherGioNorTheGnomeModuleIsLoaded) {
+    SwaySession sway({.width = 1280, .height = 1024, .scale = 1, .extraConfig = {}});
+    programs.write("fResol.ini", "[Resolution]\nX=1024\nY=768\n");
+    auto e = env(sway);
+    e.push_back("LD_DEBUG=files");
+    const auto r = runIn(programs, "lumoset", e);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("libwayland-client"), std::string::npos) << "LD_DEBUG said nothing";
+    EXPECT_EQ(r.err.find("libgio"), std::string::npos);
+    EXPECT_EQ(r.err.find("libglib"), std::string::npos);
+    EXPECT_EQ(r.err.find("gnome_display.so"), std::string::npos);
+}
+
 TEST_F(OnSway, ASizeNoScreenHasIsRefused) {
     SwaySession sway({.width = 1280, .height = 1024, .scale = 1, .extraConfig = {}});
     programs.write("fResol.ini", "[Resolution]\nX=1234\nY=567\n");
@@ -273,6 +286,25 @@ TEST_F(OnMutter, LumosetSwitchesAndLumoraSwitchesBack) {
     const auto refused = runIn(programs, "lumoset", mutter->clientEnv());
     EXPECT_EQ(refused.exitCode, 3) << refused.err;
     EXPECT_EQ(mutter->primaryMonitor(), monitor(2560, 1600, 1));
+}
+
+// gio and glib come with the GNOME layer's module, which only this session
+// loads; without the module the programs say so and change nothing.
+TEST_F(OnMutter, TheGnomeLayerIsLoadedFromItsModuleBesideThePrograms) {
+    programs.write("fResol.ini", "[Resolution]\nX=1024\nY=768\n");
+    auto env = mutter->clientEnv();
+    env.push_back("LD_DEBUG=files");
+    const auto set = runIn(programs, "lumoset", env);
+    EXPECT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_NE(set.err.find("gnome_display.so"), std::string::npos);
+    EXPECT_NE(set.err.find("libgio-2.0.so"), std::string::npos);
+    EXPECT_EQ(mutter->primaryMonitor(), monitor(1024, 768, 1));
+
+    fs::remove(programs.path() / "gnome_display.so");
+    const auto back = runIn(programs, "lumora", mutter->clientEnv());
+    EXPECT_EQ(back.exitCode, 6) << back.err;
+    EXPECT_NE(back.err.find("gnome_display.so est introuvable"), std::string::npos) << back.err;
+    EXPECT_EQ(mutter->primaryMonitor(), monitor(1024, 768, 1));
 }
 
 TEST_F(OnMutter, TheScaleIsKeptOnlyWhereTheNewModeSupportsIt) {
