@@ -7,7 +7,7 @@ extern "C" __attribute__((visibility("default"))) vorlane::resolution::OutputLay
 vorlane_open_gnome_display(int compositorPid) {
     using namespace vorlane::resolution;
     static_assert(std::is_same_v<decltype(&vorlane_open_gnome_display), OpenGnomeDisplay>);
-    auto layer = MutterDisplay::open(compositorPid > 0 ? std::optional<pid_t>(compositorPid)
-                                                       : std::nullopt);
+    auto layer =
+        MutterDisplay::open(compositorPid > 0 ? std::optional<pid_t>(compositorPid) : std::nullopt);
     return layer.release();
 }

@@ -96,10 +96,12 @@ void DyingDisplay::relay(int client, int server) {
             } else {
                 if (pending.size() < 4)
                     break;
-                if (static_cast<unsigned char>(pending[0]) == randrOpcode_ &&
-                    static_cast<unsigned char>(pending[1]) == killAtMinor_) {
-                    killed_ = true;
-                    return;
+                if (static_cast<unsigned char>(pending[0]) == randrOpcode_) {
+                    if (static_cast<unsigned char>(pending[1]) == killAtMinor_) {
+                        killed_ = true;
+                        return;
+                    }
+                    ++sent_[static_cast<unsigned char>(pending[1])];
                 }
                 if (u16(2) != 0) {
                     size = u16(2) * 4;

@@ -19,6 +19,9 @@ public:
 
     std::string displayEnv() const { return "DISPLAY=" + display_; }
     bool killed() const { return killed_; }
+    // How many RandR requests of that minor opcode the client sent (a
+    // killAtMinor of -1 drops nothing).
+    int sent(int minor) const { return sent_[minor & 0xff]; }
 
 private:
     void serveOne();
@@ -31,6 +34,7 @@ private:
     std::string display_;
     std::thread relay_;
     std::atomic<bool> killed_ = false;
+    std::atomic<int> sent_[256] = {};
 };
 
 // The RandR extension's major opcode on that display, as xdpyinfo reports it; -1 without RandR.

@@ -105,6 +105,22 @@ TEST_F(Faults, ServerGoingAwayEndsWithItsStatus) {
     }
 }
 
+// Each run reads the screen resources once, and sets the CRTC once.
+TEST_F(Faults, EachRunReadsTheScreenResourcesOnce) {
+    const int opcode = randrOpcode(server->display());
+    ASSERT_GT(opcode, 0);
+    programs.write("fResol.ini", wantedSize);
+    for (const char* program : {"lumoset", "lumora"}) {
+        SCOPED_TRACE(program);
+        DyingDisplay relay(server->display(), opcode, -1);
+        const auto r = programs.run(program, relay.displayEnv());
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(relay.sent(randr::GetScreenResourcesCurrent), 1);
+        EXPECT_EQ(relay.sent(randr::SetCrtcConfig), 1);
+    }
+    EXPECT_EQ(screenNow(), screen(1280, 1024));
+}
+
 TEST_F(Faults, ReadOnlyFolderKeepsScreenAndOldFile) {
     programs.write("fResol.ini", wantedSize);
     programs.write("fResolution.txt", oldSaved);
