@@ -32,16 +32,16 @@ class DesktopHome {
 public:
     explicit DesktopHome(const FontCase& c) {
         EXPECT_TRUE(home_.isValid());
-        QDir().mkpath(path("config"));
-        QDir().mkpath(path("runtime"));
-        QFile::setPermissions(path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                   QFileDevice::ExeOwner);
-        QDir().mkpath(path("vorlane"));
-        QFile request(path("vorlane/Email.txt"));
+        QDir().mkpath(at("config"));
+        QDir().mkpath(at("runtime"));
+        QFile::setPermissions(at("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner);
+        QDir().mkpath(at("vorlane"));
+        QFile request(at("vorlane/Email.txt"));
         EXPECT_TRUE(request.open(QIODevice::WriteOnly));
         request.write("a@example.org");
         if (*c.kdeFont) {
-            QFile settings(path("config/kdeglobals"));
+            QFile settings(at("config/kdeglobals"));
             EXPECT_TRUE(settings.open(QIODevice::WriteOnly));
             settings.write(QByteArray("[General]\nfont=") + c.kdeFont + "\n");
         }
@@ -53,13 +53,15 @@ public:
                 "XDG_CURRENT_DESKTOP=KDE",
                 "KDE_SESSION_VERSION=5",
                 "HOME=" + home,
-                "XDG_CONFIG_HOME=" + path("config").toStdString(),
-                "XDG_RUNTIME_DIR=" + path("runtime").toStdString(),
+                "XDG_CONFIG_HOME=" + path("config"),
+                "XDG_RUNTIME_DIR=" + path("runtime"),
                 "VORLANE_ROOT=" + home};
     }
 
+    std::string path(const char* name) const { return at(name).toStdString(); }
+
 private:
-    QString path(const char* name) const { return home_.path() + "/" + name; }
+    QString at(const char* name) const { return home_.path() + "/" + name; }
     QTemporaryDir home_;
 };
 
@@ -89,6 +91,28 @@ TEST(DesktopFont, TheMailWindowKeepsItsSizeOrGrowsWithIt) {
         EXPECT_GE(geometry->height, 550 * c.lowGrowth) << c.name;
         EXPECT_LE(geometry->height, 550 * c.highGrowth + 1) << c.name;
         sendora.stop();
+    }
+}
+
+TEST(DesktopFont, ThePrinterWindowKeepsItsSizeOrGrowsWithIt) {
+    for (const FontCase& c : fontCases) {
+        XvfbServer x;
+        DesktopHome home(c);
+        std::vector<std::string> env = home.env(x.displayEnv());
+        // No scheduler: the window shows all the same, and no real printer is asked.
+        env.push_back("CUPS_SERVER=" + home.path("no-cups.sock"));
+        env.push_back("CUPS_SERVERROOT=" + home.path("config"));
+        ChildProcess spoolet(programOptions("spoolet", env, "desktop-font-spoolet.log"));
+        // Without a tray the window shows at start-up.
+        const auto window = waitForWindow(x.display(), "^Spoolet\\.$");
+        ASSERT_TRUE(window) << c.name << ": the printer window never appeared";
+        const auto geometry = windowGeometry(x.display(), *window);
+        ASSERT_TRUE(geometry) << c.name;
+        EXPECT_GE(geometry->width, 609 * c.lowGrowth) << c.name;
+        EXPECT_LE(geometry->width, 609 * c.highGrowth + 1) << c.name;
+        EXPECT_GE(geometry->height, 287 * c.lowGrowth) << c.name;
+        EXPECT_LE(geometry->height, 287 * c.highGrowth + 1) << c.name;
+        spoolet.stop();
     }
 }
 
