@@ -86,6 +86,8 @@ void CupsScheduler::writeConfiguration() {
     std::ofstream conf(folder_ + "/cupsd.conf");
     conf << "Listen " << socketPath() << "\n"
          << "LogLevel warn\n"
+         // Every request in the access log, so that tests can count them.
+         << "AccessLogLevel all\n"
          << "Browsing No\n"
          // Tests of long queues hold thousands of jobs; cupsd keeps 500 by default.
          << "MaxJobs 0\n"

@@ -8,6 +8,7 @@
 
 #include <QTest>
 #include <chrono>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -44,6 +45,15 @@ protected:
     void command(const std::vector<std::string>& argv) {
         const auto r = scheduler->run(argv);
         ASSERT_EQ(r.exitCode, 0) << argv.front() << ": " << r.out << r.err;
+    }
+
+    // Renew-Subscription requests the scheduler has logged so far.
+    int renewals() const {
+        std::ifstream log(scheduler->folder() + "/log/access_log");
+        int count = 0;
+        for (std::string line; std::getline(log, line);)
+            count += line.find("Renew-Subscription") != std::string::npos;
+        return count;
     }
 
     // The subscriptions the scheduler holds on a queue ("": on itself), whoever made them.
@@ -246,12 +256,13 @@ TEST_F(CupsEventsTest, ALeaseThatRanOutIsTakenAgain) {
     command({"cancel", "Events-" + std::to_string(id)});
 }
 
-TEST_F(CupsEventsTest, ALeaseIsRenewedWhileTheWatchRuns) {
+TEST_F(CupsEventsTest, ALeaseIsRenewedWhileTheWatchRunsOncePerHalfLease) {
     CupsSpooler renewing(3);
     fakes::CountingSpooler countedRenewing(renewing);
     Form1 form(profile, countedRenewing, tray, opener, calls);
     settle();
     refresh(form);
+    const int renewedBefore = renewals();
     // More than twice the lease, refreshing all along.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(7);
     while (std::chrono::steady_clock::now() < until) {
@@ -260,6 +271,27 @@ TEST_F(CupsEventsTest, ALeaseIsRenewedWhileTheWatchRuns) {
     }
     EXPECT_EQ(countedRenewing.watches, 1) << "never lost, never made again";
     EXPECT_EQ(subscriptions("Events").size(), 1u);
+    // Both subscriptions, renewed each 1.5 s: four or five times each in 7 s,
+    // not at every tick once half the lease has passed.
+    const int renewed = renewals() - renewedBefore;
+    EXPECT_GE(renewed, 2);
+    EXPECT_LE(renewed, 12);
+}
+
+TEST_F(CupsEventsTest, ARestartBetweenTwoRefreshesIsNoticedAndSubscribedToAgain) {
+    const auto made = makeForm();
+    Form1& form = *made;
+    refresh(form);
+    ASSERT_EQ(counted.watches, 1);
+    const int readsBefore = counted.printerReads;
+
+    // Nothing asks while the scheduler is away: the kept connection is dead.
+    scheduler->stop();
+    scheduler->start();
+    refresh(form);
+    EXPECT_EQ(counted.watches, 2) << "the watch is taken again on the new scheduler";
+    EXPECT_EQ(counted.printerReads, readsBefore + 1) << "the queue is read once more";
+    EXPECT_EQ(ui(form).Text1->text(), kCheckSucceeded);
 }
 
 } // namespace
