@@ -10,6 +10,9 @@
 #   (@VORLANE_BIN@ in the .in file): DESKTOP_ENTRY into share/applications/,
 #   AUTOSTART_ENTRY into share/vorlane/autostart/ (copied by the user into
 #   ~/.config/autostart/ to start the program with every session).
+if(WIN32)
+  return() # cmake/windows/VorlaneWindows.cmake has the Windows form
+endif()
 set(VORLANE_LIBEXEC lib/vorlane)
 set(VORLANE_ICON_SIZES 16 22 24 32 48 64 128 256)
 

@@ -7,18 +7,23 @@ endif()
 
 set(VORLANE_ARTIFACTS_DIR ${CMAKE_BINARY_DIR}/artifacts)
 
-# vorlane_add_test(<name> SOURCES ... LIBS ... [QT] [LABEL l] [TIMEOUT s])
+# vorlane_add_test(<name> SOURCES ... LIBS ... [QT] [WINDOWS] [LABEL l] [TIMEOUT s])
 #
 # One GoogleTest executable, its cases discovered one by one when CTest runs.
 # QT: the executable gets a main() that creates a QApplication on the offscreen
 # platform with a private XDG_RUNTIME_DIR, for window tests. Every test knows
 # the built programs' folder and where to leave artefacts (screenshots):
-# testing/x_display.h, binFolder() and artifactPath().
+# testing/x_display.h, binFolder() and artifactPath(). WINDOWS: the test also
+# runs in the Windows build, as a Windows program under Wine (the others use
+# services that only Linux has).
 function(vorlane_add_test name)
   if(NOT VORLANE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "QT" "TIMEOUT;LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;WINDOWS" "TIMEOUT;LABEL" "SOURCES;LIBS" ${ARGN})
+  if(WIN32 AND NOT ARG_WINDOWS)
+    return()
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_QT)
     target_link_libraries(${name} PRIVATE vorlane_gtest_qt_main)
@@ -36,8 +41,13 @@ function(vorlane_add_test name)
     VORLANE_TOOLS_DIR="${VORLANE_TOOLS_DIR}"
     VORLANE_ARTIFACTS_DIR="${VORLANE_ARTIFACTS_DIR}"
     VORLANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  set(discovery)
+  if(WIN32)
+    # The first Wine process of a run starts the session (about 15 s).
+    set(discovery DISCOVERY_TIMEOUT 60)
+  endif()
   gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_MODE PRE_TEST ${discovery}
     TEST_PREFIX "${name}:"
     PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABEL}")
 endfunction()

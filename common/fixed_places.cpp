@@ -1,9 +1,6 @@
 // The fixed places: the stand-in for C:\ and the program's own folder.
 #include "common/fixed_places.h"
 
-#include "posix/program_folder.h"
-
-#include <QDir>
 #include <QFile>
 #include <utility>
 
@@ -21,15 +18,6 @@ QByteArray withTrailingSlash(QByteArray folder) {
 Places::Places(QByteArray rootFolder, QByteArray programFolder)
     : rootFolder_(withTrailingSlash(std::move(rootFolder))),
       programFolder_(withTrailingSlash(std::move(programFolder))) {}
-
-Places Places::fromEnvironment() {
-    QByteArray root = qgetenv("VORLANE_ROOT");
-    if (root.isEmpty())
-        root = QFile::encodeName(QDir::homePath());
-    const auto program = posix::programFolder();
-    return Places(std::move(root),
-                  program ? QByteArray::fromStdString(program->native()) : QByteArray());
-}
 
 QString Places::programFolderPath() const {
     return QFile::decodeName(programFolder_);

@@ -2,20 +2,10 @@
 #include "common/read_txt.h"
 
 #include "common/text_decoding.h"
-#include "posix/regular_file.h"
 
 #include <QFile>
 
 namespace vorlane {
-
-posix::FileResult<QByteArray> readRequestBytes(const QByteArray& path, std::size_t maxBytes) {
-    // Only a regular file is a request file: a FIFO must not freeze the
-    // program, nor a device such as /dev/zero be read for ever.
-    auto bytes = posix::readRegularFile(path.toStdString(), maxBytes);
-    if (!bytes)
-        return bytes.error();
-    return QByteArray::fromStdString(*bytes);
-}
 
 posix::FileResult<QString> ReadTxT(const QString& Chemin, const QString& Fichier,
                                    std::size_t maxBytes) {

@@ -1,0 +1,7 @@
+// main() for the tests that need no window, in the Windows build.
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
