@@ -6,8 +6,8 @@
 
 namespace vorlane::resolution {
 
-Form1::Form1(DisplayLayer& display, SettingsFiles& files, std::filesystem::path programFolder)
-    : display_(&display), files_(&files), programFolder_(std::move(programFolder)) {}
+Form1::Form1(DisplayLayer& display, SettingsFiles& files, std::filesystem::path settingsFolder)
+    : display_(&display), files_(&files), settingsFolder_(std::move(settingsFolder)) {}
 
 void Form1::List1_Click() {
     if (ended_)
@@ -60,7 +60,7 @@ Form1::EcritDansFichierIni(const std::string& Section,
 }
 
 std::string Form1::settingsPath(const std::string& fileName) const {
-    return (programFolder_ / fileName).string();
+    return (settingsFolder_ / fileName).string();
 }
 
 bool Form1::isUnreadable(const std::string& Fichier) const {

@@ -23,7 +23,7 @@ inline constexpr const char* wantedDepth = "16";
 
 class Form1 {
 public:
-    Form1(DisplayLayer& display, SettingsFiles& files, std::filesystem::path programFolder);
+    Form1(DisplayLayer& display, SettingsFiles& files, std::filesystem::path settingsFolder);
 
     ListBox List1;
     TextBox Txt_Res;
@@ -72,7 +72,7 @@ public:
 private:
     DisplayLayer* display_;
     SettingsFiles* files_;
-    std::filesystem::path programFolder_;
+    std::filesystem::path settingsFolder_;
     bool ended_ = false;
 };
 

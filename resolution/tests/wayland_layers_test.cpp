@@ -90,3 +90,29 @@ TEST(MutterDisplay, OpensOnlyForTheCompositorThatOwnsTheBusName) {
     EXPECT_FALSE(MutterDisplay::open(std::nullopt));
     EXPECT_FALSE(MutterDisplay::open(mutter.bus().pid()));
 }
+
+// Stopped once it has the layout, mutter cannot answer the call in time;
+// resumed, it applies it: the change is unconfirmed, not refused.
+TEST(MutterDisplay, ACompositorThatStallsAfterTheChangeLeavesItUnconfirmed) {
+    if (const auto why = MutterSession::missing())
+        GTEST_SKIP() << *why;
+    MutterSession mutter;
+    const auto connection = WaylandConnection::open({}, mutter.waylandSocket());
+    ASSERT_TRUE(connection);
+    ScopedEnvironment bus({mutter.bus().addressEnv()});
+    auto layer = MutterDisplay::open(connection->peerPid());
+    ASSERT_TRUE(layer);
+    ModelDisplayLayer display(std::move(layer));
+    ASSERT_EQ(display.currentSize(), (ScreenSize{2560, 1600}));
+
+    ASSERT_EQ(kill(mutter.pid(), SIGSTOP), 0);
+    display.change({1024, 768, compositorDepth});
+    ASSERT_EQ(kill(mutter.pid(), SIGCONT), 0);
+    EXPECT_EQ(display.lastChange(), ChangeOutcome::Unconfirmed);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const auto primary = mutter.primaryMonitor();
+            return primary && primary->width == 1024 && primary->height == 768;
+        },
+        std::chrono::seconds(10)));
+}
