@@ -2,6 +2,7 @@
 #include "common/qt_message_box.h"
 
 #include <QMessageBox>
+#include <QTextEdit>
 
 namespace vorlane {
 
@@ -14,8 +15,15 @@ MessageBox::Button QtMessageBox::show(const QString& text, const QString& title,
     QMessageBox box(parent_);
     box.setWindowTitle(title);
     box.setText(text);
-    if (!details.isEmpty())
+    if (!details.isEmpty()) {
         box.setDetailedText(details);
+        // Qt keeps the details out of the Tab order and leaves them unnamed:
+        // a keyboard or screen-reader user could not read them.
+        for (QTextEdit* area : box.findChildren<QTextEdit*>()) {
+            area->setFocusPolicy(Qt::StrongFocus);
+            area->setAccessibleName(QStringLiteral("Détails"));
+        }
+    }
     switch (icon) {
     case Icon::Stop:
         box.setIcon(QMessageBox::Critical);

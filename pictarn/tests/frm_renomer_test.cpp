@@ -795,3 +795,26 @@ TEST_F(FrmRenomerTest, AfterTheConfirmationTheRenamerKeepsTheFocus) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FrmRenomerTest, FolderIconsComeWithTheProgram) {
+    write("sub/a.jpg", "a");
+    // No icon theme to ask: the icons are the program's own all the same.
+    const QStringList themes = QIcon::themeSearchPaths();
+    QIcon::setThemeSearchPaths({});
+    auto w = open();
+    QIcon::setThemeSearchPaths(themes);
+    ASSERT_GE(w.controls.Dir1->count(), 2);
+    const auto imageOf = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+    const QImage open = QImage(QStringLiteral(":/pictarn/folder-open.xpm"));
+    const QImage closed = QImage(QStringLiteral(":/pictarn/folder-closed.xpm"));
+    ASSERT_FALSE(open.isNull());
+    ASSERT_FALSE(closed.isNull());
+    EXPECT_EQ(imageOf(w.controls.Dir1->item(0)->icon()),
+              open.convertToFormat(imageOf(w.controls.Dir1->item(0)->icon()).format()));
+    const QListWidgetItem* last = w.controls.Dir1->item(w.controls.Dir1->count() - 1);
+    EXPECT_EQ(imageOf(last->icon()), closed.convertToFormat(imageOf(last->icon()).format()));
+}
+
+} // namespace

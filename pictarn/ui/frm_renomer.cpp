@@ -9,6 +9,7 @@
 #include "pictarn/ui/drive_list.h"
 #include "pictarn/ui/file_list.h"
 #include "pictarn/ui/folder_list.h"
+#include "pictarn/ui/window_role.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,6 +48,7 @@ FrmRenomer::FrmRenomer(FileSystem& files, vorlane::MessageBox& messages, vorlane
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       files_(files), messages_(messages.forWindow(this)), calls_(calls),
       places_(std::move(places)) {
+    reportWindowRoles();
     setObjectName(QStringLiteral("FrmRenomer"));
     setWindowTitle(QStringLiteral("Renomeur"));
     setFixedSize(vorlane::twipsSize(6408, 6324));
@@ -99,6 +101,10 @@ FrmRenomer::FrmRenomer(FileSystem& files, vorlane::MessageBox& messages, vorlane
     // which have no label, are named here.
     Label1->setBuddy(deb);
     Label2->setBuddy(fin);
+    // "Fonction :" names the choice both option buttons make.
+    Label4->setBuddy(Option1[0]);
+    for (QRadioButton* option : Option1)
+        option->setAccessibleDescription(QStringLiteral("Fonction"));
     Drive1->setAccessibleName(QStringLiteral("Lecteur"));
     Dir1->setAccessibleName(QStringLiteral("Dossiers"));
     File1->setAccessibleName(QStringLiteral("Fichiers"));
@@ -123,6 +129,20 @@ FrmRenomer::FrmRenomer(FileSystem& files, vorlane::MessageBox& messages, vorlane
     connect(Command3, &QPushButton::clicked, this, &FrmRenomer::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, &FrmRenomer::Command4_Click);
     connect(File1, &FileList::refreshed, this, &FrmRenomer::updateUndo);
+    // A reader hears how many files a selection holds (Ctrl+A above all).
+    connect(File1, &QListWidget::itemSelectionChanged, this, [this] {
+        const qsizetype selected = File1->selectedItems().size();
+        // An emptied selection (a refresh) leaves another status, such as an
+        // undo's outcome, as it is.
+        if (selected == 0 && File1->accessibleDescription() != selectionSaid_)
+            return;
+        selectionSaid_ = selected == 0 ? QString()
+                                       : QStringLiteral("%1 fichier%2 sélectionné%2 sur %3")
+                                             .arg(selected)
+                                             .arg(selected > 1 ? QStringLiteral("s") : QString())
+                                             .arg(File1->count());
+        File1->setAccessibleDescription(selectionSaid_);
+    });
 
     // Escape leaves as "Quitter" does.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -268,6 +288,16 @@ void FrmRenomer::undoLastRun() {
               [this](std::vector<PlannedRename> done, std::vector<RenameResult> results) {
                   File1->refresh();
                   const std::vector<RenameFailure> failures = failuresOf(done, results);
+                  // Said where the reader is, as the list's status; a box
+                  // lists what stayed.
+                  const size_t undone = done.size() - failures.size();
+                  File1->setAccessibleDescription(
+                      QStringLiteral("Renommage annulé : %1 sur %2 fichier%3 %4")
+                          .arg(undone)
+                          .arg(done.size())
+                          .arg(done.size() > 1 ? QStringLiteral("s") : QString())
+                          .arg(undone > 1 ? QStringLiteral("ont retrouvé leur nom")
+                                          : QStringLiteral("a retrouvé son nom")));
                   if (!failures.empty())
                       tell(failureNotice(failures));
               });

@@ -106,6 +106,7 @@ private:
     std::unique_ptr<vorlane::MessageBox> messages_;
     vorlane::CallQueue& calls_;
     bool busy_ = false;
+    QString selectionSaid_; // the file list's status while it tells the selection
     const vorlane::Places places_;
     RenameJournal journal_;
 };

@@ -12,6 +12,7 @@
 #include "pictarn/ui/frm_renomer.h"
 #include "pictarn/ui/module_img.h"
 #include "pictarn/ui/picture_box.h"
+#include "pictarn/ui/window_role.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -50,6 +51,7 @@ FrmVisu::FrmVisu(FileSystem& files, PictureLoader& pictures, vorlane::MessageBox
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), files_(files), pictures_(pictures),
       messages_(messages), calls_(calls), places_(std::move(places)),
       startPicture_(std::move(startPicture)) {
+    reportWindowRoles();
     setObjectName(QStringLiteral("FrmVisu"));
     setWindowTitle(QStringLiteral("PICTARN"));
 
