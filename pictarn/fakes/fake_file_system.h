@@ -2,7 +2,7 @@
 // to fail.
 #pragma once
 
-#include "pictarn/platform/posix_file_system.h"
+#include "pictarn/platform/real_file_system.h"
 
 #include <QHash>
 #include <utility>
@@ -12,7 +12,7 @@ namespace vorlane::pictarn::fakes {
 
 class FakeFileSystem final : public FileSystem {
 public:
-    explicit FakeFileSystem(const vorlane::Places& places) : real_(places) {}
+    explicit FakeFileSystem(const vorlane::Places& places) : real_(makeRealFileSystem(places)) {}
 
     // Listed after the real drives. One whose folder is gone stands for a
     // drive without a medium.
@@ -27,26 +27,26 @@ public:
     std::vector<std::pair<QByteArray, QByteArray>> renames;
 
     std::vector<Drive> drives() override {
-        std::vector<Drive> all = real_.drives();
+        std::vector<Drive> all = real_->drives();
         all.insert(all.end(), addedDrives.begin(), addedDrives.end());
         return all;
     }
     std::optional<FolderContents> listFolder(const QByteArray& folder) override {
         listed.push_back(folder);
-        return real_.listFolder(folder);
+        return real_->listFolder(folder);
     }
     RenameResult renameNoReplace(const QByteArray& from, const QByteArray& to) override {
         renames.emplace_back(from, to);
         const auto refused = refusedNames.constFind(from.mid(from.lastIndexOf('/') + 1));
-        return refused != refusedNames.constEnd() ? *refused : real_.renameNoReplace(from, to);
+        return refused != refusedNames.constEnd() ? *refused : real_->renameNoReplace(from, to);
     }
 
     std::optional<FileIdentity> identify(const QByteArray& path) override {
-        return real_.identify(path);
+        return real_->identify(path);
     }
 
 private:
-    PosixFileSystem real_;
+    std::unique_ptr<FileSystem> real_;
 };
 
 } // namespace vorlane::pictarn::fakes

@@ -1,6 +1,7 @@
 // The real files-and-folders seam.
 #include "pictarn/platform/posix_file_system.h"
 
+#include "pictarn/platform/real_file_system.h"
 #include "pictarn/rules/path_rules.h"
 
 #include <QDir>
@@ -124,6 +125,10 @@ RenameResult PosixFileSystem::renameNoReplace(const QByteArray& oldPath,
     if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP)
         return renameByLink(oldPath, newPath);
     return fromErrno(error);
+}
+
+std::unique_ptr<FileSystem> makeRealFileSystem(const vorlane::Places& places) {
+    return std::make_unique<PosixFileSystem>(places);
 }
 
 } // namespace vorlane::pictarn

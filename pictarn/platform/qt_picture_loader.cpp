@@ -1,8 +1,8 @@
 // The real picture loader.
 #include "pictarn/platform/qt_picture_loader.h"
 
+#include "pictarn/platform/picture_file.h"
 #include "pictarn/rules/picture_bounds.h"
-#include "posix/regular_file.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -15,14 +15,10 @@ std::optional<LoadedPicture> QtPictureLoader::load(const QByteArray& path, const
     // Read whole, within its bound: a pipe or a device named like a picture
     // is refused without blocking, and the scans are counted before any
     // decoder runs.
-    if (path.contains('\0'))
-        return std::nullopt;
-    auto read = vorlane::posix::readRegularFile(path.toStdString(), maxPictureFileBytes);
+    std::optional<QByteArray> read = readPictureFile(path, maxPictureFileBytes);
     if (!read)
         return std::nullopt;
-    QByteArray data = QByteArray::fromStdString(*read);
-    read.value().clear();
-    read.value().shrink_to_fit();
+    QByteArray data = std::move(*read);
 
     const std::optional<PictureFormat> format = pictureFormatOf(data.left(64));
     if (!format)

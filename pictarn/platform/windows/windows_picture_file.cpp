@@ -1,0 +1,16 @@
+// A picture file read on Windows: a file on a disk only, by its UTF-16 name, within the bound.
+#include "pictarn/platform/picture_file.h"
+#include "windows/regular_file.h"
+
+#include <QFile>
+
+namespace vorlane::pictarn {
+
+std::optional<QByteArray> readPictureFile(const QByteArray& path, std::size_t maxBytes) {
+    auto read = win32::readRegularFile(QFile::decodeName(path).toStdWString(), maxBytes);
+    if (!read)
+        return std::nullopt;
+    return QByteArray::fromStdString(*read);
+}
+
+} // namespace vorlane::pictarn
