@@ -39,7 +39,8 @@ public:
     virtual ~DisplayLayer() = default;
 
     // The mode listed at this index, or nothing past the last one. Index 0 is
-    // the first mode; asking for index 0 reads the list afresh.
+    // the first mode; asking for index 0 starts the list again, as the
+    // display shows it now (a layer may keep what it read until a change).
     virtual std::optional<DisplayMode> mode(int index) = 0;
 
     // Switches the display to this mode now, for this session only. Reports
