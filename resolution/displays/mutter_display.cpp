@@ -1,8 +1,6 @@
 // org.gnome.Mutter.DisplayConfig through GDBus behind the display layer.
 #include "resolution/displays/mutter_display.h"
 
-#include "resolution/rules/mode_choice.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -306,6 +304,20 @@ std::optional<OutputModel> MutterDisplay::read() {
                 output.currentRefreshMilliHz = milliHz(first->modes[i].refresh);
             }
         }
+        for (std::size_t j = 1; j < lm.connectors.size(); ++j) {
+            const Monitor* mirrored = state_->monitor(lm.connectors[j]);
+            if (!mirrored)
+                continue; // the writer refuses such a layout
+            Mirror mirror;
+            mirror.modes = modesOf(*mirrored);
+            for (std::size_t k = 0; k < mirrored->modes.size(); ++k) {
+                if (mirrored->modes[k].current) {
+                    mirror.mode = k;
+                    mirror.currentRefreshMilliHz = milliHz(mirrored->modes[k].refresh);
+                }
+            }
+            output.mirrors.push_back(std::move(mirror));
+        }
         if (lm.primary && !model.primary)
             model.primary = model.outputs.size();
         model.outputs.push_back(std::move(output));
@@ -331,9 +343,8 @@ ApplyResult MutterDisplay::apply(const OutputModel& planned) {
         return ApplyResult::Refused;
     const std::size_t primaryIndex = *planned.primary;
 
-    // The mode of every monitor: the planned one on the primary logical
-    // monitor's first, the same size on the others it mirrors, the one in
-    // effect everywhere else.
+    // The mode of every monitor: the planned ones on the primary logical
+    // monitor's, the one in effect everywhere else.
     std::vector<std::vector<const MonitorMode*>> modes(logical.size());
     for (std::size_t i = 0; i < logical.size(); ++i) {
         for (std::size_t j = 0; j < logical[i].connectors.size(); ++j) {
@@ -342,11 +353,9 @@ ApplyResult MutterDisplay::apply(const OutputModel& planned) {
                 return ApplyResult::Refused;
             const MonitorMode* mode = monitor->currentMode();
             if (i == primaryIndex) {
-                const auto index = j == 0
-                                       ? primary->mode
-                                       : chooseMode(modesOf(*monitor), primary->currentSize->width,
-                                                    primary->currentSize->height,
-                                                    mode ? milliHz(mode->refresh) : 0);
+                const auto index = j == 0                            ? primary->mode
+                                   : j - 1 < primary->mirrors.size() ? primary->mirrors[j - 1].mode
+                                                                     : std::nullopt;
                 mode = index && *index < monitor->modes.size() ? &monitor->modes[*index] : nullptr;
             }
             if (!mode)

@@ -28,6 +28,14 @@ struct OutputMode {
     double preferredScale = 0; // 0 when not known
 };
 
+// Another monitor that shows the same picture as an output (GNOME puts
+// mirrored monitors in one logical monitor): it takes the output's size.
+struct Mirror {
+    std::vector<OutputMode> modes;
+    std::optional<std::size_t> mode; // the listed mode in effect
+    int currentRefreshMilliHz = 0;
+};
+
 struct Output {
     std::string name;
     bool lit = false;
@@ -46,6 +54,7 @@ struct Output {
     int currentRefreshMilliHz = 0;
     // It lists no mode but takes any size as a custom mode.
     bool takesAnySize = false;
+    std::vector<Mirror> mirrors;
 };
 
 struct OutputModel {

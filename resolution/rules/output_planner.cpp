@@ -59,6 +59,13 @@ std::optional<OutputModel> planChange(const OutputModel& model, ScreenSize wante
         if (!takesScale(chosen, before->scale) && chosen.preferredScale > 0)
             primary.scale = chosen.preferredScale;
     }
+    // The monitors that mirror it take the same size, at their own rate.
+    for (Mirror& mirror : primary.mirrors) {
+        mirror.mode =
+            chooseMode(mirror.modes, modeSize.width, modeSize.height, mirror.currentRefreshMilliHz);
+        if (!mirror.mode)
+            return std::nullopt;
+    }
     primary.currentSize = modeSize;
     primary.layoutSize.reset(); // reckoned anew from the new mode
     primary.lit = true;

@@ -19,10 +19,11 @@ std::optional<OutputRect> rectOf(const OutputModel& model, const Output& output)
 // The model once the primary output shows `wanted` (a size as the session
 // names it, see OutputModel::sizesTurned): its listed mode chosen by
 // chooseMode() at the rate in effect, or `wanted` as a custom mode where it
-// takes any size; its scale kept where the new mode takes it, else the
+// takes any size, and its mirrors' modes of that size likewise; its scale
+// kept where the new mode takes it, else the
 // mode's own; the lit outputs beside its right or bottom edge moved with that
 // edge; every other output as it was; and the extent. Nothing when there is
-// no primary or no mode of that size.
+// no primary, or when it or a mirror has no mode of that size.
 std::optional<OutputModel> planChange(const OutputModel& model, ScreenSize wanted);
 
 } // namespace vorlane::resolution

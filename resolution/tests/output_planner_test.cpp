@@ -281,3 +281,28 @@ TEST(OutputPlanner, ADarkPrimaryIsLitInItsPlaceAndMovesNoOne) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(OutputPlanner, MirrorsTakeTheSameSizeAtTheirOwnRate) {
+    OutputModel model = sessionModel(Session::mutterLogical);
+    Output primary = primaryAt2560x1600(0, 1);
+    Mirror mirror;
+    mirror.modes = {{1920, 1200, 50000, false, {}, 0},
+                    {2560, 1600, 50000, false, {}, 0},
+                    {1920, 1200, 60000, false, {}, 0}};
+    mirror.mode = 1;
+    mirror.currentRefreshMilliHz = 50000;
+    primary.mirrors = {mirror};
+    model.outputs = {primary};
+    model.primary = 0;
+
+    const auto planned = planChange(model, {1920, 1200});
+    ASSERT_TRUE(planned);
+    EXPECT_EQ(planned->outputs[0].mode, 1u);
+    ASSERT_EQ(planned->outputs[0].mirrors.size(), 1u);
+    EXPECT_EQ(planned->outputs[0].mirrors[0].mode, 0u);
+    EXPECT_FALSE(planChange(model, {1280, 1024})) << "the mirror lacks that size";
+}
+
+} // namespace
