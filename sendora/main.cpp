@@ -6,7 +6,8 @@
 #include "common/qt_message_box.h"
 #include "common/qt_translation.h"
 #include "common/thread_call_queue.h"
-#include "sendora/platform/sendmail_transport.h"
+#include "posix/program_folder.h"
+#include "sendora/platform/module_transport.h"
 #include "sendora/rules/sendmail_settings.h"
 #include "sendora/ui/frm000.h"
 #include "sendora/ui/qt_file_dialog.h"
@@ -25,7 +26,10 @@ int main(int argc, char** argv) {
     vorlane::scaleTwipsToDesktopFont();
     vorlane::QtMessageBox messageBox;
     vorlane::sendora::QtFileDialog fileDialog;
-    vorlane::sendora::SendmailTransport transport(
+    // The sendmail transport comes from sendora-mail.so beside the program,
+    // loaded on the first send: the window maps without the mail libraries.
+    vorlane::sendora::ModuleTransport transport(
+        vorlane::posix::programFolder().value_or(".") / "sendora-mail.so",
         vorlane::sendora::sendmailProgram(qEnvironmentVariable("VORLANE_SENDMAIL")),
         vorlane::sendora::sendmailLimit(qEnvironmentVariable("VORLANE_SENDMAIL_TIMEOUT")));
     // Declared after the transport and before the window: the window waits for

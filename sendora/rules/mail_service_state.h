@@ -19,6 +19,7 @@ enum class SendFailure {
     AttachmentUnreadable, // there, but it cannot be opened or read
     AttachmentChanged,    // it grew or shrank while the message was being written
     SubjectHoldsNul,      // a NUL, which no header can carry
+    MailModuleMissing,    // the program's own mail module could not be loaded
 };
 
 } // namespace vorlane::sendora

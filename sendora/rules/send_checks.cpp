@@ -54,6 +54,9 @@ QString failureLine(SendFailure failure, const QString& attachment) {
     case SendFailure::SubjectHoldsNul:
         return QStringLiteral("Le sujet contient un caractère nul, qu'un message ne peut pas "
                               "porter : retirez-le.");
+    case SendFailure::MailModuleMissing:
+        return QStringLiteral("Le module d'envoi de sendora (sendora-mail.so) ne peut pas être "
+                              "chargé : réinstallez le programme.");
     case SendFailure::Unexplained:
         break;
     }

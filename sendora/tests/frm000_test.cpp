@@ -310,6 +310,9 @@ TEST_F(Frm000Test, TheCauseOfAFailureIsNamedOnASecondLine) {
         {MailServiceState::Present, SendFailure::AttachmentChanged,
          in + QString::fromUtf16(u"a chang\u00e9 de taille pendant l'envoi : rien n'a "
                                  u"\u00e9t\u00e9 envoy\u00e9.")},
+        {MailServiceState::Present, SendFailure::MailModuleMissing,
+         QString::fromUtf16(u"Le module d'envoi de sendora (sendora-mail.so) ne peut pas "
+                            u"\u00eatre charg\u00e9 : r\u00e9installez le programme.")},
         {MailServiceState::Present, SendFailure::SubjectHoldsNul,
          QString::fromUtf16(u"Le sujet contient un caract\u00e8re nul, qu'un message ne peut "
                             u"pas porter : retirez-le.")},

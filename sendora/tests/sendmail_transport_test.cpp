@@ -3,6 +3,7 @@
 #include "posix/spawn.h"
 #include "posix/unique_fd.h"
 #include "sendora/platform/mime_message.h"
+#include "sendora/platform/module_transport.h"
 #include "sendora/platform/sendmail_transport.h"
 #include "testing/child_process.h"
 #include "testing/local_mta.h"
@@ -385,6 +386,23 @@ TEST_F(SendmailTransportTest, AnAttachmentThatShrinksOrGrowsWhileItIsReadFailsTh
         EXPECT_FALSE(QFile::exists(started)) << c.name << ": sendmail was started";
         QFile::remove(attachment);
     }
+}
+
+TEST_F(SendmailTransportTest, TheModuleTransportSendsThroughTheBuiltModuleOrNamesItsAbsence) {
+    const QString out = dir.filePath(QStringLiteral("message.eml"));
+    const QString program = script(QStringLiteral("record"), "cat > '" + out.toLocal8Bit() + "'");
+    const OutgoingMail mail{
+        {QStringLiteral("a@x.fr")}, QStringLiteral("Objet"), QStringLiteral("b"), {}};
+    vorlane::sendora::ModuleTransport built(VORLANE_BIN_DIR "/sendora-mail.so", program, 20s);
+    EXPECT_TRUE(built.send(mail));
+    EXPECT_TRUE(built.send(mail)) << "a second send through the module loaded once";
+    EXPECT_GT(QFileInfo(out).size(), 0);
+
+    vorlane::sendora::ModuleTransport absent(dir.filePath(QStringLiteral("none.so")).toStdString(),
+                                             program, 20s);
+    EXPECT_FALSE(absent.send(mail));
+    EXPECT_EQ(absent.lastFailure(), vorlane::sendora::SendFailure::MailModuleMissing);
+    EXPECT_EQ(absent.state(), vorlane::sendora::MailServiceState::Present);
 }
 
 TEST_F(SendmailTransportTest, ExitStatusAndMissingProgramDecide) {

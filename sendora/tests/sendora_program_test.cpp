@@ -16,6 +16,7 @@
 #include <ostream>
 #include <signal.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -129,6 +130,44 @@ grep -m1 '^Subject:' DIR/message-$$.eml >> DIR/subjects)";
 };
 
 const std::string kTitle = "^Envoi d'Emails via Outlook express !$";
+
+// The shared libraries mapped into a running process.
+QStringList mappedLibraries(pid_t pid) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    QStringList libraries;
+    if (!maps.open(QIODevice::ReadOnly))
+        return libraries;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype slash = line.indexOf('/');
+        if (slash >= 0 && !libraries.contains(QString::fromUtf8(line.mid(slash))))
+            libraries << QString::fromUtf8(line.mid(slash));
+    }
+    return libraries;
+}
+
+TEST_F(SendoraProgram, TheWindowMapsWithoutTheMailLibrariesAndASendLoadsThem) {
+    const QString out = root.filePath(QStringLiteral("message.eml"));
+    const auto program = start(sendmailScript("cat > '" + out.toLocal8Bit() + "'"));
+    const auto window = waitForWindow(x.display(), kTitle);
+    ASSERT_TRUE(window) << "the mail window never appeared";
+    settle(*window);
+    const auto mailLibraries = [&] {
+        QStringList found;
+        for (const QString& library : mappedLibraries(program->pid()))
+            for (const char* name : {"libgmime", "libgio", "libgpgme", "sendora-mail.so"})
+                if (library.contains(QLatin1String(name)))
+                    found << library;
+        return found;
+    };
+    EXPECT_TRUE(mailLibraries().isEmpty()) << mailLibraries().join(u' ').toStdString();
+
+    typeMessage(*window);
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (QFile(out).size() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(50ms);
+    ASSERT_GT(QFile(out).size(), 0) << "the message never reached sendmail";
+    EXPECT_FALSE(mailLibraries().isEmpty()) << "the send did not go through the mail module";
+}
 
 TEST_F(SendoraProgram, ShowsTheMailWindowAndSendsWhatIsTyped) {
     const QString out = root.filePath(QStringLiteral("message.eml"));
