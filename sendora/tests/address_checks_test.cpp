@@ -111,17 +111,18 @@ TEST(VerifieListeDestinataires, ChecksEachPieceBetweenSemicolons) {
 
 TEST(VerifieListeDestinataires, ALongListTakesTimeInProportionToItsLength) {
     // A full request file holds some 90 000 addresses, and the check runs on
-    // the window's thread: a list twice as long must take about twice as
-    // long, not four times (a copy of the rest at each piece). The best of a
-    // few rounds of each size, measured in turns, so that load on the machine
-    // weighs on both alike.
+    // the window's thread: a list four times as long must take about four
+    // times as long, not sixteen (a copy of the rest at each piece). The best
+    // of several rounds of each size, measured in turns, so that load on the
+    // machine weighs on both alike; the bound leaves room for a factor of two
+    // of noise either way.
     const auto listOf = [](qsizetype bytes) {
         QString list;
         for (int i = 0; list.size() < bytes; ++i)
             list += QStringLiteral("a%1@x.fr;").arg(i);
         return list + QStringLiteral(" z@y.fr ");
     };
-    const QString shorter = listOf(512 * 1024);
+    const QString shorter = listOf(256 * 1024);
     const QString longer = listOf(1024 * 1024);
     const auto timeOf = [](const QString& list) {
         QElapsedTimer clock;
@@ -131,12 +132,12 @@ TEST(VerifieListeDestinataires, ALongListTakesTimeInProportionToItsLength) {
     };
     qint64 bestShorter = std::numeric_limits<qint64>::max();
     qint64 bestLonger = std::numeric_limits<qint64>::max();
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 7; ++round) {
         bestShorter = std::min(bestShorter, timeOf(shorter));
         bestLonger = std::min(bestLonger, timeOf(longer));
     }
-    EXPECT_LT(static_cast<double>(bestLonger), 3.0 * static_cast<double>(bestShorter))
-        << bestShorter << " ns for the list, " << bestLonger << " ns for one twice as long";
+    EXPECT_LT(static_cast<double>(bestLonger), 8.0 * static_cast<double>(bestShorter))
+        << bestShorter << " ns for the list, " << bestLonger << " ns for one four times as long";
     // The last piece still decides.
     EXPECT_FALSE(VerifieListeDestinataires(longer + QStringLiteral(";z@y")));
 }
