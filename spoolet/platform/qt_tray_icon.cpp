@@ -7,6 +7,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
+#include <QGuiApplication>
 #include <functional>
 
 namespace vorlane::spoolet {
@@ -133,6 +134,11 @@ bool QtTrayIcon::available() const {
 void QtTrayIcon::add(const QIcon& icon, const QString& tip) {
     icon_.setIcon(icon);
     icon_.setToolTip(tip);
+    // Without a StatusNotifierWatcher at start-up Qt falls back to the X11
+    // tray, which needs the xcb platform: elsewhere (Wayland) that icon can
+    // never show, and only complains on standard error.
+    if (QGuiApplication::platformName() != QLatin1String("xcb") && !available())
+        return;
     icon_.show();
 }
 
