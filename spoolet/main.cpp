@@ -9,6 +9,7 @@
 #include "spoolet/platform/cups_spooler.h"
 #include "spoolet/platform/desktop_url_opener.h"
 #include "spoolet/platform/qt_tray_icon.h"
+#include "spoolet/platform/running_instance.h"
 #include "spoolet/ui/form1.h"
 
 #include <QApplication>
@@ -28,6 +29,12 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
     app.setWindowIcon(vorlane::programIcon(QStringLiteral("spoolet")));
 
+    // Started again: the running one shows its window, and this one ends
+    // before it makes a second icon.
+    vorlane::spoolet::RunningInstance instance;
+    if (instance.askToShow())
+        return 0;
+
     vorlane::spoolet::CupsProfileStore profile;
     vorlane::spoolet::CupsSpooler spooler;
     vorlane::spoolet::QtTrayIcon tray;
@@ -35,6 +42,7 @@ int main(int argc, char** argv) {
     // The scheduler is asked on this queue's thread, never on the window's.
     vorlane::ThreadCallQueue calls;
     vorlane::spoolet::Form1 form(profile, spooler, tray, opener, calls);
+    instance.listen([&form] { form.showFromAnotherStart(); });
     const int status = app.exec();
     // The window is closed: a call still out on a scheduler that keeps
     // talking or says nothing must not keep the program alive. What is left

@@ -3,6 +3,7 @@
 #include "spoolet/tests/desktop_run.h"
 #include "testing/tray_host.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -87,6 +88,39 @@ TEST(SpooletTray, TheRightPressShowsTheWindowAChoiceSetsTheDefaultAndClosingEnds
     ASSERT_TRUE(status) << "spoolet still runs after its window was closed";
     EXPECT_EQ(ChildProcess::exitCode(*status), 0);
     EXPECT_FALSE(host.waitForIcon("spoolet", 500ms));
+}
+
+TEST(SpooletTray, StartingItAgainShowsTheRunningOnesWindowAndEnds) {
+    if (!CupsScheduler::installed() || !TrayHost::installed())
+        GTEST_SKIP() << "cupsd, Xvfb, trayer or xdotool is missing";
+    CupsScheduler cups;
+    cups.addQueue("Alpha");
+    TrayHost host;
+    ChildProcess first(spooletOptions(cups, host.displayEnv(), "spoolet-first.log"));
+    ASSERT_TRUE(host.waitForIcon("spoolet")) << "no icon in the tray";
+    EXPECT_FALSE(formVisible(host.display(), 1s)) << "the window starts hidden";
+
+    // From the menu or a launcher: the same program once more, as the same user.
+    ChildProcess second(spooletOptions(cups, host.displayEnv(), "spoolet-second.log"));
+    const auto status = second.waitFor(10s);
+    ASSERT_TRUE(status) << "the second start keeps running beside the first";
+    EXPECT_EQ(ChildProcess::exitCode(*status), 0);
+    const auto form = waitForWindow(host.display(), kCaption, 10s);
+    ASSERT_TRUE(form) << "the running one's window is not shown";
+    EXPECT_TRUE(first.running());
+
+    // Started again while shown, it stays the one program with its window.
+    ChildProcess third(spooletOptions(cups, host.displayEnv(), "spoolet-third.log"));
+    ASSERT_TRUE(third.waitFor(10s));
+    EXPECT_EQ(mapped(host.display(), *form), true);
+
+    // One killed outright leaves its socket behind: the next start runs.
+    kill(first.pid(), SIGKILL);
+    ASSERT_TRUE(first.waitFor(10s));
+    ChildProcess fourth(spooletOptions(cups, host.displayEnv(), "spoolet-fourth.log"));
+    EXPECT_TRUE(host.waitForIcon("spoolet")) << "the start after a killed one made no icon";
+    EXPECT_TRUE(fourth.running());
+    fourth.stop();
 }
 
 } // namespace

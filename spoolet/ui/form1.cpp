@@ -277,6 +277,12 @@ void Form1::Form_MouseMove(TrayIcon::Activation activation) {
         show();
 }
 
+void Form1::showFromAnotherStart() {
+    show();
+    raise();
+    activateWindow();
+}
+
 void Form1::Form_Unload() {
     tray_.remove();
     Timer1->stop();

@@ -36,6 +36,8 @@ public:
     void Timer1_Timer();
     void Form_MouseMove(TrayIcon::Activation activation);
     void Form_Unload();
+    // Another start of the program asked for the window.
+    void showFromAnotherStart();
 
     // Appends a section's key names, as the profile gave them, to the list;
     // the list's entry count afterwards.
