@@ -84,7 +84,8 @@ TEST_F(ScreenReaderTest, WindowsListsAndChoicesSayWhatTheyAre) {
     for (int i = 0; i < list->childCount(); ++i)
         heard << list->child(i)->text(QAccessible::Name) + " / " +
                      list->child(i)->text(QAccessible::Description);
-    EXPECT_TRUE(heard.contains(QStringLiteral("sub / niveau %1").arg(folderChain(QFile::encodeName(at("sub"))).size())))
+    EXPECT_TRUE(heard.contains(
+        QStringLiteral("sub / niveau %1").arg(folderChain(QFile::encodeName(at("sub"))).size())))
         << heard.join(", ").toStdString();
     EXPECT_TRUE(heard.contains(QStringLiteral("deeper / niveau %1")
                                    .arg(folderChain(QFile::encodeName(at("sub"))).size() + 1)))

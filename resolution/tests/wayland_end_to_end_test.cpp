@@ -1,6 +1,7 @@
 // lumoset and lumora as built, in Wayland sessions: headless sway (wlroots), kwin on a virtual
 // output (KDE), nested mutter (GNOME) and weston, which offers no interface to change sizes.
 #include "resolution/tests/programs_folder.h"
+#include "resolution/tests/stalling_compositor.h"
 #include "testing/kwin_session.h"
 #include "testing/mutter_session.h"
 #include "testing/sway_session.h"
@@ -199,6 +200,35 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TwoOutputsCase>& info) {
         return std::string(info.param.name);
     });
+
+// The compositor had the change and then said nothing more: lumoset cannot
+// know whether it applied, says so, and has saved the size to come back to.
+TEST_F(OnSway, ACompositorThatStallsAfterTheChangeEndsWithStatus9) {
+    SwaySession sway({.width = 1280, .height = 1024, .scale = 1, .extraConfig = {}});
+    programs.write("fResol.ini", "[Resolution]\nX=1024\nY=768\n");
+    vorlane::resolution::testing::StallingCompositor relay(sway.waylandSocket());
+    auto e = env(sway);
+    for (auto& variable : e) {
+        if (variable.starts_with("WAYLAND_DISPLAY="))
+            variable = "WAYLAND_DISPLAY=" + relay.socket();
+    }
+    const auto r = runIn(programs, "lumoset", e);
+    EXPECT_TRUE(relay.stalled());
+    EXPECT_EQ(r.exitCode, 9) << r.err;
+    EXPECT_EQ(r.err, "Le compositeur Wayland a cessé de répondre après avoir reçu la demande : "
+                     "la nouvelle taille peut encore s'appliquer.\n");
+    EXPECT_EQ(programs.read("fResolution.txt"), "[Resolution]\r\nX= 1280\r\nY= 1024\r\n");
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return swayOutput(sway) == Size{1024, 768, 1};
+        },
+        std::chrono::seconds(10)))
+        << "the change reached the compositor";
+
+    const auto back = runIn(programs, "lumora", env(sway));
+    EXPECT_EQ(back.exitCode, 0) << back.err;
+    EXPECT_EQ(swayOutput(sway), (Size{1280, 1024, 1}));
+}
 
 TEST_F(OnSway, NeitherGioNorTheGnomeModuleIsLoaded) {
     SwaySession sway({.width = 1280, .height = 1024, .scale = 1, .extraConfig = {}});
