@@ -2,6 +2,8 @@
 // ask again whether there is a tray.
 #include "spoolet/platform/qt_tray_icon.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -163,7 +165,41 @@ void QtTrayIcon::addMenuEntry(const QString& text, std::function<void()> chosen)
 }
 
 void QtTrayIcon::showMessage(const QString& title, const QString& text) {
+    // An icon on a StatusNotifierWatcher already speaks through the desktop's
+    // notification service. On an XEmbed tray Qt draws a balloon of its own,
+    // which screen readers do not present: the service is asked first there
+    // too, and the balloon is only for a session that has none.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (busTray_ || !bus.isConnected()) {
+        showBalloon(title, text);
+        return;
+    }
+    QDBusMessage notify = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"),
+        QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    const QVariantMap hints{{QStringLiteral("urgency"), QVariant::fromValue(uchar(1))}};
+    notify << QStringLiteral("Spoolet") << uint(0) << QStringLiteral("spoolet") << title << text
+           << QStringList() << hints << -1;
+    auto* answer = new QDBusPendingCallWatcher(bus.asyncCall(notify), &menu_);
+    QObject::connect(answer, &QDBusPendingCallWatcher::finished,
+                     [this, title, text](QDBusPendingCallWatcher* call) {
+                         call->deleteLater();
+                         if (call->isError())
+                             showBalloon(title, text);
+                     });
+}
+
+void QtTrayIcon::showBalloon(const QString& title, const QString& text) {
     icon_.showMessage(title, text, QSystemTrayIcon::Warning);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->inherits("QBalloonTip"))
+            continue;
+        window->setAccessibleName(title);
+        window->setAccessibleDescription(text);
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+            button->setAccessibleName(QStringLiteral("Fermer"));
+    }
 }
 
 } // namespace vorlane::spoolet

@@ -42,6 +42,9 @@ private:
     // watcher on the bus), the cheap question is asked once a second.
     QTimer availabilityPoll_;
     bool available_ = false;
+    // Qt's own balloon, named for screen readers.
+    void showBalloon(const QString& title, const QString& text);
+
     bool busTray_ = false;
     bool watcherKnown_ = false;
     std::unique_ptr<QDBusServiceWatcher> watcherName_;

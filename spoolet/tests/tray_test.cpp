@@ -1,6 +1,8 @@
 // spoolet as a user meets it: under Xvfb with a tray host and a private cupsd,
 // driven with xdotool through its tray icon and its window.
 #include "spoolet/tests/desktop_run.h"
+#include "testing/notification_server.h"
+#include "testing/session_bus.h"
 #include "testing/tray_host.h"
 
 #include <csignal>
@@ -121,6 +123,37 @@ TEST(SpooletTray, StartingItAgainShowsTheRunningOnesWindowAndEnds) {
     EXPECT_TRUE(host.waitForIcon("spoolet")) << "the start after a killed one made no icon";
     EXPECT_TRUE(fourth.running());
     fourth.stop();
+}
+
+TEST(SpooletTray, OnAnXEmbedTrayTheStopIsToldThroughTheNotificationService) {
+    if (!CupsScheduler::installed() || !TrayHost::installed() || !SessionBus::installed())
+        GTEST_SKIP() << "cupsd, Xvfb, trayer, xdotool or dbus-daemon is missing";
+    CupsScheduler cups;
+    cups.addQueue("Alpha");
+    TrayHost host;
+    SessionBus bus;
+    NotificationServer notifications(bus);
+    ProcessOptions options = spooletOptions(cups, host.displayEnv(), "spoolet-tray-notify.log");
+    options.setEnv.push_back(bus.addressEnv());
+    ChildProcess spoolet(options);
+    const auto icon = host.waitForIcon("spoolet");
+    ASSERT_TRUE(icon) << "no icon in the XEmbed tray";
+
+    ASSERT_TRUE(host.press(*icon, kRight));
+    const auto form = waitForWindow(host.display(), kCaption, 10s);
+    ASSERT_TRUE(form);
+    host.release(*icon, kRight);
+    ASSERT_TRUE(clickAt(host.display(), *form, 20, 6));
+    ASSERT_TRUE(waitUntil([&] { return cups.defaultDestination() == "Alpha"; }, 10s));
+    std::this_thread::sleep_for(1500ms); // several refreshes on the working printer
+    EXPECT_TRUE(notifications.received().empty());
+
+    cups.disable("Alpha");
+    ASSERT_TRUE(notifications.waitForCount(1, 20s)) << "the stop was not sent to the service";
+    const Notification told = notifications.received().front();
+    EXPECT_EQ(told.appName, "Spoolet");
+    EXPECT_EQ(told.summary, "Alpha");
+    EXPECT_EQ(told.body, "Printer Status = Pause");
 }
 
 } // namespace
