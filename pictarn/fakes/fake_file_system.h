@@ -5,6 +5,7 @@
 #include "pictarn/platform/real_file_system.h"
 
 #include <QHash>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,9 @@ public:
     QHash<QByteArray, RenameResult> refusedNames;
     // Every folder read, in order.
     std::vector<QByteArray> listed;
+    // Runs before each folder is read, on the thread that reads it: a test
+    // holds a read back with it.
+    std::function<void()> beforeListing;
     // Every rename asked for, refused or not, in order.
     std::vector<std::pair<QByteArray, QByteArray>> renames;
 
@@ -32,6 +36,8 @@ public:
         return all;
     }
     std::optional<FolderContents> listFolder(const QByteArray& folder) override {
+        if (beforeListing)
+            beforeListing();
         listed.push_back(folder);
         return real_->listFolder(folder);
     }

@@ -1,5 +1,6 @@
 // The renamer window in a temporary folder, answered by a recording message box.
 #include "common/qt_message_box.h"
+#include "common/thread_call_queue.h"
 #include "pictarn/tests/window_fixture.h"
 #include "pictarn/ui/drive_list.h"
 #include "pictarn/ui/file_list.h"
@@ -20,8 +21,10 @@
 #include <QSet>
 #include <QTest>
 #include <QTimer>
+#include <condition_variable>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <unistd.h>
 
 using namespace vorlane::pictarn;
@@ -815,6 +818,55 @@ TEST_F(FrmRenomerTest, FolderIconsComeWithTheProgram) {
               open.convertToFormat(imageOf(w.controls.Dir1->item(0)->icon()).format()));
     const QListWidgetItem* last = w.controls.Dir1->item(w.controls.Dir1->count() - 1);
     EXPECT_EQ(imageOf(last->icon()), closed.convertToFormat(imageOf(last->icon()).format()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrmRenomerTest, TheWindowAnswersWhileAFolderIsRead) {
+    write("slow/a.jpg", "a");
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool holding = false, released = false;
+    vorlane::ThreadCallQueue queue;
+    FrmRenomer window(files, messages, queue, places);
+    window.show();
+    auto* list = window.findChild<FileList*>("File1");
+    // The first lists are read and shown (the file list's read follows the
+    // folder list's).
+    QTRY_VERIFY(window.findChild<FolderList*>("Dir1")->count() > 0);
+    for (int round = 0; round < 2; ++round) {
+        queue.waitIdle();
+        QCoreApplication::processEvents();
+    }
+
+    // The next read waits on the queue's thread until the test lets it go.
+    files.beforeListing = [&] {
+        std::unique_lock lock(mutex);
+        holding = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return released; });
+    };
+    window.findChild<FolderList*>("Dir1")->setPath(at("slow"));
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return holding; }));
+    }
+    // Meanwhile the window's own events run, and its controls answer.
+    bool ticked = false;
+    QTimer::singleShot(0, &window, [&] { ticked = true; });
+    QTRY_VERIFY(ticked);
+    auto* deb = window.findChild<QLineEdit*>("deb");
+    QTest::keyClicks(deb, "x_");
+    EXPECT_EQ(deb->text(), QStringLiteral("x_"));
+    {
+        const std::lock_guard lock(mutex);
+        released = true; // this read and the ones after it go on
+    }
+    changed.notify_all();
+    QTRY_COMPARE(list->names(), QStringList{"a.jpg"});
+    queue.waitIdle();
 }
 
 } // namespace

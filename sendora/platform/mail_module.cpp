@@ -2,6 +2,7 @@
 // the GMime transport, so that GMime and the libraries it brings are loaded
 // only for a send, never for the window to map.
 #include "sendora/platform/mail_module.h"
+
 #include "sendora/platform/sendmail_transport.h"
 
 #include <chrono>

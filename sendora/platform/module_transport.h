@@ -15,8 +15,7 @@ class ModuleTransport final : public MailTransport {
 public:
     // module: the path of sendora-mail.so; program and limit as for
     // SendmailTransport. Nothing is loaded here.
-    ModuleTransport(std::filesystem::path module, QString program,
-                    std::chrono::milliseconds limit);
+    ModuleTransport(std::filesystem::path module, QString program, std::chrono::milliseconds limit);
     ~ModuleTransport() override;
 
     // Loads the module once (later sends reuse it), then sends through it. A
