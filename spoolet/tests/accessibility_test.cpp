@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -68,6 +69,55 @@ TEST_F(AccessibilityTest, EveryControlOfTheMonitorHasAFrenchNameAndTheBoxesAreRe
                 << c.control->objectName().toStdString();
         }
     }
+}
+
+TEST_F(AccessibilityTest, TheStatusAndJobBoxesHaveACaretAndAFocusFrameAndStayReadOnly) {
+    const auto form = make();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    PrinterRecord alpha;
+    alpha.name = QStringLiteral("Alpha");
+    spooler.printerAnswer = alpha;
+    spooler.jobsAnswer = std::vector<JobRecord>{{4, 1, 0, std::nullopt}, {5, 2, 0, std::nullopt}};
+    form->Timer1_Timer();
+    const auto controls = ui(*form);
+    for (QPlainTextEdit* box : {controls.Text2, controls.Text3}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        const QString text = box->toPlainText();
+        ASSERT_GT(text.count(u'\n'), 2) << "a text of several lines";
+        const QImage unfocused = box->grab().toImage();
+        box->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+        EXPECT_NE(box->grab().toImage(), unfocused) << "the focus shows on the box";
+
+        QTest::keyClick(box, Qt::Key_Down);
+        EXPECT_EQ(box->textCursor().blockNumber(), 1) << "Down goes to the second line";
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(box->textCursor().position(), text.size()) << "Ctrl+End goes to the end";
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(accessible, nullptr);
+        ASSERT_NE(accessible->textInterface(), nullptr);
+        EXPECT_EQ(accessible->textInterface()->cursorPosition(), text.size())
+            << "the reader sees the caret where the keys put it";
+
+        QTest::keyClicks(box, QStringLiteral("xy"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        EXPECT_EQ(box->toPlainText(), text) << "the keys move the caret, they never edit";
+    }
+
+    // A refresh with new texts leaves the caret where the user put it.
+    QPlainTextEdit* jobs = controls.Text3;
+    jobs->setFocus();
+    QTest::keyClick(jobs, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(jobs, Qt::Key_Down);
+    QTest::keyClick(jobs, Qt::Key_Down);
+    const int caret = jobs->textCursor().position();
+    spooler.jobsAnswer = std::vector<JobRecord>{
+        {4, 1, 0, std::nullopt}, {5, 2, 0, std::nullopt}, {6, 3, 0, std::nullopt}};
+    spooler.events.push_back(PrinterEvents::Arrived);
+    form->Timer1_Timer();
+    ASSERT_TRUE(jobs->toPlainText().contains(QStringLiteral("Job ID = 6")));
+    EXPECT_EQ(jobs->textCursor().position(), caret);
 }
 
 TEST_F(AccessibilityTest, ShiftF10AndTheMenuKeyOpenTheListsMenuAPlainF10DoesNot) {

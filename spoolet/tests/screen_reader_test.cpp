@@ -79,6 +79,44 @@ TEST_F(ScreenReaderTest, ATickWhoseTextsDoNotChangeSendsNothingAboutTheBoxes) {
     EXPECT_GT(aboutTheBoxes(), 0);
 }
 
+TEST_F(ScreenReaderTest, ANewPrinterStateIsToldThroughTheStatusBoxsDescription) {
+    const auto form = make();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    PrinterRecord alpha;
+    alpha.name = QStringLiteral("Alpha");
+    spooler.printerAnswer = alpha;
+    spooler.jobsAnswer = std::vector<JobRecord>{};
+    const auto controls = ui(*form);
+    const auto descriptionChanges = [&] {
+        int count = 0;
+        for (const auto& [object, type] : recorded)
+            count += object == controls.Text2 && type == QAccessible::DescriptionChanged;
+        return count;
+    };
+    form->Timer1_Timer();
+    const QString ready = controls.Text2->accessibleDescription();
+    EXPECT_FALSE(ready.isEmpty());
+
+    // Paused: the new state is what the box now describes, and that is sent.
+    alpha.status = 0x1;
+    spooler.printerAnswer = alpha;
+    spooler.events.push_back(PrinterEvents::Arrived);
+    recorded.clear();
+    form->Timer1_Timer();
+    EXPECT_EQ(descriptionChanges(), 1);
+    EXPECT_EQ(controls.Text2->accessibleDescription(), QStringLiteral("Printer Status = Pause"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(controls.Text2);
+    EXPECT_EQ(accessible->text(QAccessible::Description), QStringLiteral("Printer Status = Pause"));
+
+    // A job that comes changes the jobs, not the state: nothing more is told.
+    spooler.jobsAnswer = std::vector<JobRecord>{{7, 1, 0, std::nullopt}};
+    spooler.events.push_back(PrinterEvents::Arrived);
+    recorded.clear();
+    form->Timer1_Timer();
+    EXPECT_EQ(descriptionChanges(), 0);
+}
+
 } // namespace
 } // namespace vorlane::spoolet
 

@@ -16,7 +16,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTimer>
+#include <algorithm>
 
 namespace vorlane::spoolet {
 
@@ -55,7 +57,14 @@ QPlainTextEdit* makeMultiLine(QWidget* parent, const QString& designText, const 
     auto* box = new QPlainTextEdit(designText, parent);
     box->setGeometry(geometry);
     box->setReadOnly(true);
+    // Read-only, yet with a caret the keyboard moves, so that a screen
+    // reader can go through every line, not only the first.
+    box->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     styleDisplay(box, 9.75);
+    // A frame that shows where the keyboard is.
+    box->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { border: 1px solid palette(mid); }"
+                       "QPlainTextEdit:focus { border: 2px solid palette(highlight); }"));
     return box;
 }
 
@@ -232,7 +241,8 @@ void Form1::Timer1_Timer() {
 
 namespace {
 
-// Rewrites a box only when its text changed, keeping where the user scrolled to.
+// Rewrites a box only when its text changed, keeping where the user scrolled
+// to and where the caret was.
 void showKeepingPlace(QPlainTextEdit* box, QString& shown, const QString& text) {
     if (shown == text)
         return;
@@ -241,9 +251,18 @@ void showKeepingPlace(QPlainTextEdit* box, QString& shown, const QString& text) 
     QScrollBar* across = box->horizontalScrollBar();
     const int top = down->value();
     const int left = across->value();
+    const int caret = box->textCursor().position();
     box->setPlainText(text);
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(std::min(caret, static_cast<int>(box->document()->characterCount()) - 1));
+    box->setTextCursor(cursor);
     down->setValue(top);
     across->setValue(left);
+}
+
+// The printer's state: the first line of its block, without the blanks after its words.
+QString stateLine(const QString& printerText) {
+    return printerText.section(u'\n', 0, 0).trimmed();
 }
 
 } // namespace
@@ -251,7 +270,12 @@ void showKeepingPlace(QPlainTextEdit* box, QString& shown, const QString& text) 
 void Form1::showTexts(const CheckTexts& texts) {
     if (Text1->text() != texts.result)
         Text1->setText(texts.result);
+    const QString before = stateLine(shown2_);
     showKeepingPlace(Text2, shown2_, shownText(texts.PrinterStr));
+    // A new state is told, not only written: a screen reader presents a
+    // change of the box's description, where it drops a bare text change.
+    if (const QString now = stateLine(shown2_); now != before)
+        Text2->setAccessibleDescription(now);
     showKeepingPlace(Text3, shown3_, shownText(texts.JobStr));
 }
 
