@@ -34,7 +34,12 @@ bool PosixSettingsFiles::replace(const std::string& path, std::string_view bytes
     const std::filesystem::path target(path);
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    // Appended, not prepended: "." + a string makes GCC 12 at -O2 warn of an
+    // overlapping copy that cannot happen.
+    std::string hidden = ".";
+    hidden += target.filename().string();
+    hidden += ".XXXXXX";
+    std::string temporary = (folder / hidden).string();
     posix::UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd)
         return false;
