@@ -15,10 +15,11 @@ std::wstring wide(const QString& text) {
 
 // The whole answer of GetProfileStringW: it cuts what does not fit, saying so
 // by filling the buffer (size - 1, or size - 2 for a list of names).
-std::wstring profileString(const wchar_t* section, const wchar_t* key, DWORD cut) {
+std::wstring profileString(const wchar_t* section, const wchar_t* key, const wchar_t* fallback,
+                           DWORD cut) {
     std::wstring buffer(1024, L'\0');
     for (;;) {
-        const DWORD n = GetProfileStringW(section, key, L"\x01", buffer.data(),
+        const DWORD n = GetProfileStringW(section, key, fallback, buffer.data(),
                                           static_cast<DWORD>(buffer.size()));
         if (n < buffer.size() - cut || buffer.size() >= maxProfileChars) {
             buffer.resize(n);
@@ -32,7 +33,7 @@ std::wstring profileString(const wchar_t* section, const wchar_t* key, DWORD cut
 
 QStringList WindowsProfileStore::keyNames(const QString& section) {
     // A null key asks for the section's key names, each ended by a NUL.
-    const std::wstring names = profileString(wide(section).c_str(), nullptr, 2);
+    const std::wstring names = profileString(wide(section).c_str(), nullptr, L"", 2);
     QStringList keys;
     std::size_t start = 0;
     while (start < names.size()) {
@@ -47,7 +48,7 @@ QStringList WindowsProfileStore::keyNames(const QString& section) {
 
 std::optional<QString> WindowsProfileStore::value(const QString& section, const QString& key) {
     // The default "\x01" cannot be a stored value: it says the key is missing.
-    const std::wstring text = profileString(wide(section).c_str(), wide(key).c_str(), 1);
+    const std::wstring text = profileString(wide(section).c_str(), wide(key).c_str(), L"\x01", 1);
     if (text == L"\x01")
         return std::nullopt;
     return QString::fromStdWString(text);
