@@ -386,7 +386,10 @@ TEST_F(Frm000Test, TheFocusStaysWhereItWasThroughASend) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     fill({}, QStringLiteral("a@x.fr"), QStringLiteral("Objet"), QStringLiteral("Corps"));
     int moves = 0;
-    QObject::connect(qApp, &QApplication::focusChanged, window.get(), [&] { ++moves; });
+    // Counted only while this test runs: the window's own teardown moves the
+    // focus too, after `moves` is gone.
+    QObject counting;
+    QObject::connect(qApp, &QApplication::focusChanged, &counting, [&] { ++moves; });
     for (const char* name : {"sSujet", "sMessage", "Cmd_Send"}) {
         auto* focused = control<QWidget>(name);
         focused->setFocus();
