@@ -26,8 +26,8 @@ TEST_F(WindowsProfileStoreTest, KeysAndValuesReadBackAsWritten) {
     store.write(name, QStringLiteral("Alpha"), QStringLiteral("winspool,Ne01:,15,45"));
     store.write(name, QStringLiteral("Beta"), port);
     store.write(name, QStringLiteral("Vide"), QString());
-    EXPECT_EQ(store.keyNames(name),
-              (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Vide")}));
+    EXPECT_EQ(store.keyNames(name), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"),
+                                                 QStringLiteral("Vide")}));
     EXPECT_EQ(store.value(name, QStringLiteral("Beta")), port) << "text outside the code page";
     EXPECT_EQ(store.value(name, QStringLiteral("beta")), port) << "key names ignore case";
     EXPECT_EQ(store.value(name, QStringLiteral("Vide")), QString()) << "an empty value is a value";
