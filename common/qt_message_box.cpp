@@ -1,6 +1,8 @@
 // QMessageBox behind the message-box seam.
 #include "common/qt_message_box.h"
 
+#include "common/activate_when_exposed.h"
+
 #include <QMessageBox>
 #include <QTextEdit>
 
@@ -14,6 +16,7 @@ MessageBox::Button QtMessageBox::show(const QString& text, const QString& title,
                                       Buttons buttons, const QString& details) {
     QMessageBox box(parent_);
     box.setWindowTitle(title);
+    activateWhenExposed(&box);
     box.setText(text);
     if (!details.isEmpty()) {
         box.setDetailedText(details);

@@ -274,3 +274,38 @@ TEST(TransientWindows, OnSwayTheMailWindowsErrorBoxIsPlacedOverItAndFocused) {
     ASSERT_TRUE(box) << "no focused error box; sway shows:" << describe(sway);
     EXPECT_TRUE(window->rect.contains(box->rect.center())) << "the box is not over its window";
 }
+
+TEST(TransientWindows, OnSwayTheRenamerComesOverTheFullScreenViewerWithTheKeyboard) {
+    std::string why;
+    if (swayToolsMissing(why))
+        GTEST_SKIP() << why;
+    // sway gives no focus of its own to a window opened over a full-screen one;
+    // the renamer has to ask for it once it is on the screen. Out of the box
+    // sway 1.7 only marks such a window urgent; "smart" grants the request of
+    // a window on a visible workspace.
+    SwaySession::Options options;
+    options.extraConfig = {"focus_on_window_activation smart"};
+    SwaySession sway(options);
+    Root root;
+    std::vector<std::string> env = sway.clientEnv();
+    env.push_back("QT_QPA_PLATFORM=wayland");
+    ChildProcess pictarn(root.program("pictarn", env, "transient-pictarn-sway.log"));
+    const auto viewer = waitForSwayWindow(sway, QStringLiteral("PICTARN"), [](const SwayNode& n) {
+        return n.focused && n.fullScreen;
+    });
+    ASSERT_TRUE(viewer) << "the viewer was never full-screen with the focus";
+
+    // Headless sway's only keyboard is wtype's. It is plugged in a moment
+    // before the keys, so that the program knows it when they come, and stays
+    // a moment after them, as a real one would, so that the program still has
+    // the keyboard when its new window asks for it.
+    ASSERT_TRUE(typeUntil(sway, {"-s", "300", "-M", "ctrl", "r", "-m", "ctrl", "-s", "2000"},
+                          QStringLiteral("Renomeur")))
+        << "the renamer never appeared; sway shows:" << describe(sway);
+    const auto renamer = waitForSwayWindow(sway, QStringLiteral("Renomeur"),
+                                           [](const SwayNode& n) { return n.focused; });
+    EXPECT_TRUE(renamer) << "the renamer never had the focus; sway shows:" << describe(sway);
+    const auto stillFull = waitForSwayWindow(sway, QStringLiteral("PICTARN"),
+                                             [](const SwayNode& n) { return n.fullScreen; });
+    EXPECT_TRUE(stillFull) << "the viewer left full screen";
+}

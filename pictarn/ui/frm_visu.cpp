@@ -1,6 +1,7 @@
 // The viewer window: layout from its own size, navigation chain, path box, renamer access.
 #include "pictarn/ui/frm_visu.h"
 
+#include "common/activate_when_exposed.h"
 #include "common/call_queue.h"
 #include "common/read_txt.h"
 #include "common/text_decoding.h"
@@ -330,6 +331,7 @@ void FrmVisu::AfficheRenomeur() {
     if (!renomeur_) {
         renomeur_ = new FrmRenomer(files_, messages_, calls_, places_, this);
         renomeur_->installEventFilter(this);
+        vorlane::activateWhenExposed(renomeur_);
     }
     renomeur_->show();
     renomeur_->raise();
