@@ -1,4 +1,4 @@
-// openbox, then tint2 (which waits for a window manager), on a private Xvfb.
+// openbox, then tint2 (which waits for a window manager), or mutter, on a private Xvfb.
 #include "testing/x_desktop.h"
 
 #include <cstdlib>
@@ -11,36 +11,57 @@ namespace vorlane::testing {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> XDesktop::missing() {
-    for (const char* program : {"Xvfb", "openbox", "tint2", "xdotool", "xprop"})
+std::optional<std::string> XDesktop::missing(Manager manager) {
+    for (const char* program : {"Xvfb", "xdotool", "xprop"})
         if (!findOnPath(program))
-            return std::string(program) +
-                   " is not installed (packages xvfb, openbox, tint2, xdotool, x11-utils)";
+            return std::string(program) + " is not installed (packages xvfb, xdotool, x11-utils)";
+    if (manager == Manager::mutter) {
+        if (!findOnPath("mutter"))
+            return std::string("mutter is not installed (package mutter)");
+        if (!SessionBus::installed())
+            return std::string("dbus-daemon is not installed (package dbus)");
+        return std::nullopt;
+    }
+    for (const char* program : {"openbox", "tint2"})
+        if (!findOnPath(program))
+            return std::string(program) + " is not installed (packages openbox, tint2)";
     return std::nullopt;
 }
 
-XDesktop::XDesktop(const std::string& screen) : x_(screen) {
+XDesktop::XDesktop(const std::string& screen, Manager manager) : x_(screen) {
     std::string pattern = (fs::temp_directory_path() / "vorlane-desktop.XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create the desktop's folder");
     folder_ = pattern;
     // Their settings and caches go into the private home, never the user's.
-    const std::vector<std::string> env = {displayEnv(), "HOME=" + folder_,
-                                          "XDG_CONFIG_HOME=" + folder_ + "/config",
-                                          "XDG_CACHE_HOME=" + folder_ + "/cache"};
+    std::vector<std::string> env = {displayEnv(), "HOME=" + folder_,
+                                    "XDG_CONFIG_HOME=" + folder_ + "/config",
+                                    "XDG_CACHE_HOME=" + folder_ + "/cache"};
     auto fail = [&](const std::string& what, const std::string& log) {
         if (tint2_)
             tint2_->stop();
-        if (openbox_)
-            openbox_->stop();
+        if (manager_)
+            manager_->stop();
+        bus_.reset();
         fs::remove_all(folder_);
         throw std::runtime_error(what + " did not come up; see " + log);
     };
 
-    ProcessOptions openbox({"openbox"}, env);
-    openbox.stdoutPath = artifactPath("openbox.log");
-    openbox.stderrPath = openbox.stdoutPath;
-    openbox_ = std::make_unique<ChildProcess>(openbox);
+    const std::string name = manager == Manager::mutter ? "mutter" : "openbox";
+    std::vector<std::string> argv = {name};
+    if (manager == Manager::mutter) {
+        // mutter wants a session bus and a runtime folder of its own.
+        bus_ = std::make_unique<SessionBus>();
+        const std::string runtime = folder_ + "/runtime";
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all);
+        env.insert(env.end(), {bus_->addressEnv(), "XDG_RUNTIME_DIR=" + runtime});
+        argv = {"mutter", "--x11", "--replace"};
+    }
+    ProcessOptions wm(argv, env);
+    wm.stdoutPath = artifactPath(name + ".log");
+    wm.stderrPath = wm.stdoutPath;
+    manager_ = std::make_unique<ChildProcess>(wm);
     const bool managed = waitUntil(
         [&] {
             return runCommand({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, {displayEnv()},
@@ -49,7 +70,9 @@ XDesktop::XDesktop(const std::string& screen) : x_(screen) {
         },
         std::chrono::seconds(20));
     if (!managed)
-        fail("openbox", openbox.stdoutPath);
+        fail(name, wm.stdoutPath);
+    if (manager == Manager::mutter)
+        return;
 
     ProcessOptions tint2({"tint2"}, env);
     tint2.stdoutPath = artifactPath("tint2.log");
@@ -63,8 +86,10 @@ XDesktop::XDesktop(const std::string& screen) : x_(screen) {
 }
 
 XDesktop::~XDesktop() {
-    tint2_->stop();
-    openbox_->stop();
+    if (tint2_)
+        tint2_->stop();
+    manager_->stop();
+    bus_.reset();
     x_.stop();
     std::error_code ignored;
     fs::remove_all(folder_, ignored);

@@ -1,8 +1,9 @@
-// Test fixture: an X desktop as users have one, with a window manager (openbox) and a panel
-// (tint2).
+// Test fixture: an X desktop as users have one: a window manager (openbox) and a panel
+// (tint2), or GNOME's window manager alone (mutter).
 #pragma once
 
 #include "testing/child_process.h"
+#include "testing/session_bus.h"
 #include "testing/x_display.h"
 
 #include <memory>
@@ -12,28 +13,33 @@
 namespace vorlane::testing {
 
 // Xvfb with openbox managing its windows and tint2's panel along the bottom
-// edge, each with a private home folder of its own. Stopped by process id,
+// edge, or with GNOME's window manager (mutter, on a private session bus, no
+// panel), each with a private home folder of its own. Stopped by process id,
 // the folder removed, when the object goes away.
 class XDesktop {
 public:
+    enum class Manager { openbox, mutter };
+
     // Why the desktop cannot run here (a program missing), or nothing.
-    static std::optional<std::string> missing();
+    static std::optional<std::string> missing(Manager manager = Manager::openbox);
 
     // Throws std::runtime_error when the window manager or the panel does not come up.
-    explicit XDesktop(const std::string& screen = "1280x1024x24");
+    explicit XDesktop(const std::string& screen = "1280x1024x24",
+                      Manager manager = Manager::openbox);
     ~XDesktop();
     XDesktop(const XDesktop&) = delete;
     XDesktop& operator=(const XDesktop&) = delete;
 
     const std::string& display() const { return x_.display(); }
     std::string displayEnv() const { return x_.displayEnv(); }
-    // The panel's place on the screen.
+    // The panel's place on the screen (empty under mutter, which has none).
     const WindowGeometry& panel() const { return panel_; }
 
 private:
     XvfbServer x_;
     std::string folder_;
-    std::unique_ptr<ChildProcess> openbox_;
+    std::unique_ptr<SessionBus> bus_;
+    std::unique_ptr<ChildProcess> manager_;
     std::unique_ptr<ChildProcess> tint2_;
     WindowGeometry panel_;
 };

@@ -1,5 +1,5 @@
 // Boxes, dialogs and the renamer belong to their window: the window manager
-// (openbox) or the compositor (sway) places them over it, keeps the full-screen
+// (openbox, mutter) or the compositor (sway) places them over it, keeps the full-screen
 // viewer's layer, and gives them the keyboard, as each of them reports.
 #include "testing/child_process.h"
 #include "testing/sway_session.h"
@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace vorlane::testing;
 
@@ -112,10 +113,19 @@ void expectOwnedAndFocused(const XDesktop& desktop, unsigned long box, unsigned 
 
 } // namespace
 
-TEST(TransientWindows, OnOpenboxTheMailWindowsBoxesAreItsOwn) {
-    if (const auto why = XDesktop::missing())
-        GTEST_SKIP() << *why;
-    XDesktop desktop;
+// The same under openbox and under GNOME's window manager on X11.
+class TransientWindowsOnX : public ::testing::TestWithParam<XDesktop::Manager> {
+protected:
+    void SetUp() override {
+        if (const auto why = XDesktop::missing(GetParam()))
+            GTEST_SKIP() << *why;
+        desktop_ = std::make_unique<XDesktop>("1280x1024x24", GetParam());
+    }
+    std::unique_ptr<XDesktop> desktop_;
+};
+
+TEST_P(TransientWindowsOnX, TheMailWindowsBoxesAreItsOwn) {
+    const XDesktop& desktop = *desktop_;
     Root root;
     ChildProcess sendora(root.program("sendora", xEnv(desktop, root), "transient-sendora.log"));
     const auto window = waitForWindow(desktop.display(), "^Envoi d'Emails via Outlook express !$");
@@ -139,10 +149,8 @@ TEST(TransientWindows, OnOpenboxTheMailWindowsBoxesAreItsOwn) {
     expectOwnedAndFocused(desktop, *dialog, *window, "the open-file dialog");
 }
 
-TEST(TransientWindows, OnOpenboxTheRenamerComesOverTheFullScreenViewer) {
-    if (const auto why = XDesktop::missing())
-        GTEST_SKIP() << *why;
-    XDesktop desktop;
+TEST_P(TransientWindowsOnX, TheRenamerComesOverTheFullScreenViewer) {
+    const XDesktop& desktop = *desktop_;
     Root root;
     ChildProcess pictarn(root.program("pictarn", xEnv(desktop, root), "transient-pictarn.log"));
     const auto viewer = waitForWindow(desktop.display(), "^PICTARN$");
@@ -159,6 +167,12 @@ TEST(TransientWindows, OnOpenboxTheRenamerComesOverTheFullScreenViewer) {
     EXPECT_GT(at(*renamer), at(*viewer)) << "the renamer is not above the viewer";
     EXPECT_NE(at(*renamer), order.end());
 }
+
+INSTANTIATE_TEST_SUITE_P(Managers, TransientWindowsOnX,
+                         ::testing::Values(XDesktop::Manager::openbox, XDesktop::Manager::mutter),
+                         [](const auto& info) {
+                             return info.param == XDesktop::Manager::mutter ? "mutter" : "openbox";
+                         });
 
 // --- sway: what its tree says ---
 
