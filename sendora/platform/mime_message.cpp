@@ -1,6 +1,7 @@
 // The MIME message, built by GMime from the window's texts.
 #include "sendora/platform/mime_message.h"
 
+#include "sendora/platform/streamed_attachment.h"
 #include "sendora/rules/attachment_name.h"
 #include "sendora/rules/mailbox_address.h"
 
@@ -36,17 +37,12 @@ void setRawHeader(GMimePart* part, const char* name, const QByteArray& value) {
         g_mime_header_set_raw_value(header, " " + value + "\n");
 }
 
-GObjectPtr<GMimePart> attachmentPart(const QString& path, GMimeStream* stream) {
+GObjectPtr<GMimePart> attachmentPart(const QString& path, int fd, gint64 size) {
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
     const QString name = type.isValid() ? type.name() : QStringLiteral("application/octet-stream");
     const QByteArray mediaType = name.section(QLatin1Char('/'), 0, 0).toUtf8();
     const QByteArray subType = name.section(QLatin1Char('/'), 1).toUtf8();
-    auto part = adopt(g_mime_part_new_with_type(mediaType.constData(), subType.constData()));
-
-    auto content =
-        adopt(g_mime_data_wrapper_new_with_stream(stream, GMIME_CONTENT_ENCODING_DEFAULT));
-    g_mime_part_set_content(part.get(), content.get());
-    g_mime_part_set_content_encoding(part.get(), GMIME_CONTENT_ENCODING_BASE64);
+    auto part = streamedAttachmentPart(mediaType.constData(), subType.constData(), fd, size);
 
     // GMime keeps the name in its model of the part; the headers get it encoded.
     const QString fileName = QFileInfo(path).fileName();
@@ -65,7 +61,8 @@ void ensureGMime() {
     std::call_once(once, [] { g_mime_init(); });
 }
 
-GObjectPtr<GMimeMessage> buildMimeMessage(const OutgoingMail& mail, GMimeStream* attachment) {
+GObjectPtr<GMimeMessage> buildMimeMessage(const OutgoingMail& mail, int attachmentFd,
+                                          gint64 attachmentSize) {
     ensureGMime();
     auto message = adopt(g_mime_message_new(TRUE));
     GMimeObject* object = GMIME_OBJECT(message.get());
@@ -100,7 +97,7 @@ GObjectPtr<GMimeMessage> buildMimeMessage(const OutgoingMail& mail, GMimeStream*
         g_mime_message_set_mime_part(message.get(), GMIME_OBJECT(body.get()));
         return message;
     }
-    auto attachmentBody = attachmentPart(mail.attachmentPath, attachment);
+    auto attachmentBody = attachmentPart(mail.attachmentPath, attachmentFd, attachmentSize);
     auto mixed = adopt(g_mime_multipart_new_with_subtype("mixed"));
     g_mime_multipart_add(mixed.get(), GMIME_OBJECT(body.get()));
     g_mime_multipart_add(mixed.get(), GMIME_OBJECT(attachmentBody.get()));

@@ -105,9 +105,9 @@ SendFailure attachmentFailure(const QByteArray& path, posix::FileError error) {
     return SendFailure::AttachmentUnreadable;
 }
 
-// Whether the attachment still has the size it had when opened. The stream
-// stops at that size however long the file grows, and a file that shrank
-// ended the stream early: either way the size differs now.
+// Whether the attachment still has the size it had when opened. The message
+// takes that many bytes however long the file grows, and a file that shrank
+// ended its writing early: either way the size differs now.
 bool sameSize(int fd, off_t size) {
     struct stat info {};
     return ::fstat(fd, &info) == 0 && info.st_size == size;
@@ -171,9 +171,8 @@ bool SendmailTransport::sendOnce(const OutgoingMail& mail) {
     if (program.state != MailServiceState::Present)
         return false;
 
-    GObjectPtr<GMimeStream> attachment;
+    UniqueFd attachment;
     off_t attachmentSize = 0;
-    int attachmentFd = -1; // owned by the stream
     if (!mail.attachmentPath.isEmpty()) {
         const QByteArray path = QFile::encodeName(mail.attachmentPath);
         auto opened = vorlane::posix::openRegularFile(path.toStdString());
@@ -183,13 +182,12 @@ bool SendmailTransport::sendOnce(const OutgoingMail& mail) {
                 attachmentFailure(path, opened ? posix::FileError::Unreadable : opened.error());
             return false;
         }
+        // Read to exactly this size: the message takes that many bytes however
+        // long the file grows, and the size is checked again once it is written.
         attachmentSize = info.st_size;
-        attachmentFd = opened->get();
-        // Read to exactly this size: the stream ends there however long the
-        // file grows, and the size is checked again once the message is written.
-        attachment = adopt(g_mime_stream_fs_new_with_bounds(opened->release(), 0, attachmentSize));
+        attachment = std::move(*opened);
     }
-    auto message = buildMimeMessage(mail, attachment.get());
+    auto message = buildMimeMessage(mail, attachment.get(), attachmentSize);
     if (!message)
         return false;
 
@@ -199,12 +197,12 @@ bool SendmailTransport::sendOnce(const OutgoingMail& mail) {
         return false;
     const auto size = writeMessage(message.get(), file.get(), deadline);
     message.reset();
-    if (!size || Clock::now() >= deadline)
-        return false;
-    if (attachment && !sameSize(attachmentFd, attachmentSize)) {
+    if (attachment && !sameSize(attachment.get(), attachmentSize)) {
         lastFailure_ = SendFailure::AttachmentChanged;
         return false;
     }
+    if (!size || Clock::now() >= deadline)
+        return false;
     attachment.reset(); // closes the file
 
     vorlane::posix::SpawnOptions options;
