@@ -20,7 +20,6 @@ struct StreamedPartClass {
     GMimePartClass parentClass;
 };
 
-
 // 4096 lines of base64 a block (228 KiB of the file, 308 KiB encoded): a
 // multiple of the 57 bytes of one line, so that every block but the last
 // ends on a whole line, and about the block writer's own size.
@@ -63,9 +62,8 @@ ssize_t writeStreamedPart(GMimeObject* object, GMimeFormatOptions* options, gboo
     auto* part = reinterpret_cast<StreamedPart*>(object);
     ssize_t total = 0;
     if (!contentOnly) {
-        const ssize_t headers =
-            g_mime_header_list_write_to_stream(g_mime_object_get_header_list(object), options,
-                                               stream);
+        const ssize_t headers = g_mime_header_list_write_to_stream(
+            g_mime_object_get_header_list(object), options, stream);
         if (headers < 0)
             return -1;
         const ssize_t newline =
