@@ -23,7 +23,7 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 xvfb_pid=
 trap 'rm -rf "$work"; [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null' EXIT
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 200); do [[ -s $work/display ]] && break; sleep 0.05; done
   [[ -s $work/display ]] || fail "Xvfb did not start"
@@ -31,16 +31,29 @@ start_xvfb() {
 }
 
 # Runs a command line (as a desktop entry's Exec gives it) with a request file
-# naming no picture, and waits for the window called $2; the program is ended after.
+# naming no picture, and waits for the window called $2; the program is ended
+# after. A loaded machine may take seconds to map it: up to 30 s are given, and
+# when no window came, what the program said and whether it still ran are shown.
 starts_a_window() {
-  local command=$1 title=$2 pid found=
+  local command=$1 title=$2 pid found= log=$work/start.log
   mkdir -p "$work/root"
-  DISPLAY=$display QT_QPA_PLATFORM=xcb VORLANE_ROOT=$work/root $command >/dev/null 2>&1 &
+  DISPLAY=$display QT_QPA_PLATFORM=xcb VORLANE_ROOT=$work/root $command >"$log" 2>&1 &
   pid=$!
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     DISPLAY=$display xdotool search --onlyvisible --name "$title" >/dev/null 2>&1 && { found=1; break; }
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
+  if [[ -z $found ]]; then
+    if kill -0 "$pid" 2>/dev/null; then
+      echo "no window '$title' within 30 s; the program still runs" >&2
+    else
+      echo "the program ended before its window '$title' showed" >&2
+    fi
+    sed 's/^/  | /' "$log" >&2
+    kill -0 "$xvfb_pid" 2>/dev/null || echo "Xvfb on $display has ended:" >&2
+    sed 's/^/  X | /' "$work/xvfb.log" >&2
+  fi
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
   [[ -n $found ]]
 }
