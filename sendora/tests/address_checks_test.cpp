@@ -3,12 +3,30 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <cstdint>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <limits>
 
 namespace {
 
 using namespace vorlane::sendora;
+
+// Nanoseconds this thread has run: what a loaded machine's other work does
+// not add to. Where the thread's clock is too coarse (Windows counts it in
+// scheduler ticks), the elapsed time.
+std::int64_t threadNanoseconds() {
+#if defined(CLOCK_THREAD_CPUTIME_ID) && !defined(_WIN32)
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+#else
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.nsecsElapsed();
+#endif
+}
 
 struct Case {
     const char16_t* text;
@@ -113,9 +131,9 @@ TEST(VerifieListeDestinataires, ALongListTakesTimeInProportionToItsLength) {
     // A full request file holds some 90 000 addresses, and the check runs on
     // the window's thread: a list four times as long must take about four
     // times as long, not sixteen (a copy of the rest at each piece). The best
-    // of several rounds of each size, measured in turns, so that load on the
-    // machine weighs on both alike; the bound leaves room for a factor of two
-    // of noise either way.
+    // of several rounds of each size, measured in turns on this thread's own
+    // clock, so that other work on the machine weighs on neither; the bound leaves room for a
+    // factor of two of noise either way.
     const auto listOf = [](qsizetype bytes) {
         QString list;
         for (int i = 0; list.size() < bytes; ++i)
@@ -125,13 +143,12 @@ TEST(VerifieListeDestinataires, ALongListTakesTimeInProportionToItsLength) {
     const QString shorter = listOf(256 * 1024);
     const QString longer = listOf(1024 * 1024);
     const auto timeOf = [](const QString& list) {
-        QElapsedTimer clock;
-        clock.start();
+        const std::int64_t start = threadNanoseconds();
         EXPECT_TRUE(VerifieListeDestinataires(list));
-        return clock.nsecsElapsed();
+        return threadNanoseconds() - start;
     };
-    qint64 bestShorter = std::numeric_limits<qint64>::max();
-    qint64 bestLonger = std::numeric_limits<qint64>::max();
+    std::int64_t bestShorter = std::numeric_limits<std::int64_t>::max();
+    std::int64_t bestLonger = std::numeric_limits<std::int64_t>::max();
     for (int round = 0; round < 7; ++round) {
         bestShorter = std::min(bestShorter, timeOf(shorter));
         bestLonger = std::min(bestLonger, timeOf(longer));
