@@ -208,6 +208,32 @@ TEST_F(SendoraProgram, ShowsTheMailWindowAndSendsWhatIsTyped) {
     EXPECT_TRUE(program->running());
 }
 
+TEST_F(SendoraProgram, EnterPressesTheFocusedButtonAndMakesANewLineInTheMessage) {
+    const QString out = root.filePath(QStringLiteral("message.eml"));
+    const auto program = start(sendmailScript("cat > '" + out.toLocal8Bit() + "'"));
+    const auto window = waitForWindow(x.display(), kTitle);
+    ASSERT_TRUE(window) << "the mail window never appeared";
+    xdotool({"windowfocus", "--sync", std::to_string(*window)});
+    clickAt(*window, 270 + 200, 4470 + 150); // sSujet
+    xdotool({"type", "--delay", "5", "Par Entrée"});
+    xdotool({"key", "Return"});              // a single-line field keeps it: nothing is sent
+    clickAt(*window, 270 + 200, 5160 + 300); // sMessage
+    xdotool({"type", "--delay", "5", "Bonjour"});
+    xdotool({"key", "Return"});
+    xdotool({"type", "--delay", "5", "Fin"});
+    settle(*window);
+    EXPECT_FALSE(QFile::exists(out)) << "Enter in a field sent the message";
+    xdotool({"key", "Tab"}); // from the message to "&Envoyer"
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitUntil([&] { return QFile(out).size() > 0; }, 15s))
+        << "Enter on the focused Envoyer sent nothing";
+    QFile message(out);
+    ASSERT_TRUE(message.open(QIODevice::ReadOnly));
+    const QByteArray text = message.readAll();
+    EXPECT_TRUE(text.contains("Bonjour\nFin")) << text.toStdString();
+    EXPECT_TRUE(program->running());
+}
+
 TEST_F(SendoraProgram, PressesDuringASlowHandOverSendOneMessageAndTheWindowAnswersPings) {
     const auto program = start(heldStandIn());
     const auto window = waitForWindow(x.display(), kTitle);
