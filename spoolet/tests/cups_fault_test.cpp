@@ -4,6 +4,7 @@
 #include "spoolet/rules/status_texts.h"
 #include "spoolet/tests/controls.h"
 #include "spoolet/tests/cups_fixture.h"
+#include "spoolet/tests/sanitizer_heap.h"
 #include "spoolet/ui/form1.h"
 
 #include <QLineEdit>
@@ -15,18 +16,6 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define SPOOLET_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SPOOLET_TEST_ASAN 1
-#endif
-#endif
-#ifdef SPOOLET_TEST_ASAN
-// The sanitizer's allocator statistics (GCC ships no header for them).
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#endif
-
 namespace vorlane::spoolet {
 namespace {
 
@@ -34,12 +23,10 @@ const QString kOk = QStringLiteral("Etat de l'imprimante");
 
 // Bytes the process holds on its heap right now.
 std::size_t heapInUse() {
-#ifdef SPOOLET_TEST_ASAN
-    return __sanitizer_get_current_allocated_bytes();
-#else
+    if (const auto heap = testing::sanitizerHeapBytes())
+        return *heap;
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
-#endif
 }
 
 QString unreachable(const QString& name) {

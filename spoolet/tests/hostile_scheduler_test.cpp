@@ -8,6 +8,7 @@
 #include "spoolet/rules/status_texts.h"
 #include "spoolet/tests/controls.h"
 #include "spoolet/tests/hostile_scheduler.h"
+#include "spoolet/tests/sanitizer_heap.h"
 #include "spoolet/ui/form1.h"
 #include "testing/scoped_environment.h"
 
@@ -25,7 +26,12 @@ namespace {
 
 using Abuse = HostileScheduler::Abuse;
 
+// What the process holds, in KiB: its resident memory, or under the address
+// sanitizer the bytes its allocator hands out (resident memory there also
+// holds the freed blocks it keeps in quarantine, up to 256 MiB).
 long residentKiB() {
+    if (const auto heap = testing::sanitizerHeapBytes())
+        return static_cast<long>(*heap / 1024);
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmRSS:", 0) == 0)
