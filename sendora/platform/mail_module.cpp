@@ -3,6 +3,7 @@
 // only for a send, never for the window to map.
 #include "sendora/platform/mail_module.h"
 
+#include "sendora/platform/mime_message.h"
 #include "sendora/platform/sendmail_transport.h"
 
 #include <chrono>
@@ -13,6 +14,11 @@ vorlaneSendoraCreateTransport(const QString& program, long long limitMillisecond
                                                    std::chrono::milliseconds(limitMilliseconds));
 }
 
+extern "C" __attribute__((visibility("default"))) void vorlaneSendoraUnloadMail() {
+    vorlane::sendora::shutDownGMime();
+}
+
 // The loader looks the entry up by name; this checks that its type is the one it expects.
 [[maybe_unused]] static const vorlane::sendora::CreateTransport checkedEntry =
     &vorlaneSendoraCreateTransport;
+[[maybe_unused]] static const vorlane::sendora::UnloadMail checkedExit = &vorlaneSendoraUnloadMail;

@@ -14,4 +14,9 @@ namespace vorlane::sendora {
 inline constexpr const char* mailModuleEntry = "vorlaneSendoraCreateTransport";
 using CreateTransport = MailTransport* (*)(const QString& program, long long limitMilliseconds);
 
+// The function the loader calls before it unloads the module, once every
+// transport it made is gone: GMime frees what it kept since its start.
+inline constexpr const char* mailModuleExit = "vorlaneSendoraUnloadMail";
+using UnloadMail = void (*)();
+
 } // namespace vorlane::sendora

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QSysInfo>
+#include <atomic>
 #include <mutex>
 
 namespace vorlane::sendora {
@@ -56,9 +57,21 @@ GObjectPtr<GMimePart> attachmentPart(const QString& path, int fd, gint64 size) {
 
 } // namespace
 
+namespace {
+std::once_flag gmimeStarted;
+std::atomic<bool> gmimeRunning = false;
+} // namespace
+
 void ensureGMime() {
-    static std::once_flag once;
-    std::call_once(once, [] { g_mime_init(); });
+    std::call_once(gmimeStarted, [] {
+        g_mime_init();
+        gmimeRunning = true;
+    });
+}
+
+void shutDownGMime() {
+    if (gmimeRunning.exchange(false))
+        g_mime_shutdown();
 }
 
 GObjectPtr<GMimeMessage> buildMimeMessage(const OutgoingMail& mail, int attachmentFd,

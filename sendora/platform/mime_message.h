@@ -11,6 +11,11 @@ namespace vorlane::sendora {
 // Initialises GMime once for the process.
 void ensureGMime();
 
+// Frees what GMime keeps from its start (its charset tables) when the mail
+// module goes, at the end of the program: no message is built after it.
+// Nothing when GMime never started.
+void shutDownGMime();
+
 // The message for `mail`: MIME-Version, Date, Message-ID, To, Subject (RFC
 // 2047 when not plain ASCII) and a UTF-8 text body; with an attachment,
 // multipart/mixed with the file base64-encoded. The attachment's content is

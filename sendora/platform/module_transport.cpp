@@ -14,10 +14,14 @@ ModuleTransport::ModuleTransport(std::filesystem::path module, QString program,
     : module_(std::move(module)), program_(std::move(program)), limit_(limit) {}
 
 ModuleTransport::~ModuleTransport() {
-    // The transport's code lives in the module: it goes first.
+    // The transport's code lives in the module: it goes first, then what
+    // GMime kept since its start.
     loaded_.reset();
-    if (handle_)
-        ::dlclose(handle_);
+    if (!handle_)
+        return;
+    if (const auto unload = reinterpret_cast<UnloadMail>(::dlsym(handle_, mailModuleExit)))
+        unload();
+    ::dlclose(handle_);
 }
 
 bool ModuleTransport::load() {
