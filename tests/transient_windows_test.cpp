@@ -281,7 +281,11 @@ TEST(TransientWindows, OnSwayTheMailWindowsErrorBoxIsPlacedOverItAndFocused) {
     const auto window = waitForSwayWindow(sway, title, [](const SwayNode& n) { return n.focused; });
     ASSERT_TRUE(window) << "the mail window never had the focus";
 
-    ASSERT_TRUE(typeUntil(sway, {"-M", "alt", "e", "-m", "alt"}, QStringLiteral("Erreur !")))
+    // wtype's keyboard is plugged in a moment before the keys and stays a
+    // moment after, as for the renamer below: a slow program (the sanitizer
+    // build) otherwise learns of the keyboard after its keys are gone.
+    ASSERT_TRUE(typeUntil(sway, {"-s", "300", "-M", "alt", "e", "-m", "alt", "-s", "500"},
+                          QStringLiteral("Erreur !")))
         << "no error box; sway shows:" << describe(sway);
     const auto box = waitForSwayWindow(sway, QStringLiteral("Erreur !"),
                                        [](const SwayNode& n) { return n.focused; });
