@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <signal.h>
 #include <stdexcept>
@@ -233,6 +235,20 @@ bool waitUntil(const std::function<bool()>& ready, std::chrono::milliseconds tim
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+std::string seeLog(const std::string& path, size_t lines) {
+    std::ifstream in(path);
+    std::deque<std::string> last;
+    for (std::string line; std::getline(in, line);) {
+        last.push_back(line);
+        if (last.size() > lines)
+            last.pop_front();
+    }
+    std::string text = "; see " + path + (last.empty() ? ", which is empty" : ", which ends:");
+    for (const auto& line : last)
+        text += "\n  " + line;
+    return text;
 }
 
 } // namespace vorlane::testing

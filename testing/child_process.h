@@ -74,6 +74,10 @@ std::optional<std::string> findOnPath(const std::string& program);
 // before the time-out or the descriptor ends first.
 std::string readLineWithin(int fd, std::chrono::milliseconds timeout);
 
+// "; see <path>, which ends:" and the log's last lines: a fixture that
+// cannot start says why in the test's own output.
+std::string seeLog(const std::string& path, size_t lines = 10);
+
 // Polls `ready` every 20 ms until it returns true or the time-out passes.
 bool waitUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout);
 

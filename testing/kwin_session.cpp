@@ -35,7 +35,7 @@ KwinSession::KwinSession(int width, int height, const std::string& logName)
     kwin_ = std::make_unique<ChildProcess>(options);
     if (!waitForWaylandSocket(waylandSocket(), *kwin_)) {
         kwin_->stop();
-        throw std::runtime_error("kwin_wayland did not come up; see " + options.stdoutPath);
+        throw std::runtime_error("kwin_wayland did not come up" + seeLog(options.stdoutPath));
     }
 }
 

@@ -53,7 +53,7 @@ MutterSession::MutterSession(const std::string& modes, const std::string& xvfbSc
                        mutter_->running();
     if (!ready) {
         mutter_->stop();
-        throw std::runtime_error("mutter did not come up; see " + options.stdoutPath);
+        throw std::runtime_error("mutter did not come up" + seeLog(options.stdoutPath));
     }
 }
 

@@ -83,7 +83,7 @@ SessionBus::SessionBus(Options options) {
         writeEnd.reset(); // the daemon holds its own copy now
         address_ = readLineWithin(readEnd.get(), std::chrono::seconds(20));
         if (address_.empty())
-            throw std::runtime_error("dbus-daemon did not start; see " + process.stderrPath);
+            throw std::runtime_error("dbus-daemon did not start" + seeLog(process.stderrPath));
     } catch (...) {
         stop();
         throw;

@@ -44,8 +44,8 @@ StatusNotifierWatcher::StatusNotifierWatcher(const SessionBus& bus) : busEnv_(bu
     };
     if (!waitUntil([&] { return hostRegistered().has_value(); }, std::chrono::seconds(15))) {
         watcher_->stop();
-        throw std::runtime_error("status-notifier-watcher did not come up; see " +
-                                 options.stdoutPath);
+        throw std::runtime_error("status-notifier-watcher did not come up" +
+                                 seeLog(options.stdoutPath));
     }
     // The host a panel would be; the watcher keeps it registered by name.
     const std::string host = "org.kde.StatusNotifierHost-" + std::to_string(getpid());

@@ -15,6 +15,7 @@
 #include <pwd.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vorlane::testing {
@@ -43,6 +44,21 @@ void makeFolder(const fs::path& path, const Account& owner, fs::perms perms) {
         throw std::runtime_error("cannot hand " + path.string() + " to the compositor's user");
 }
 
+// Whether the account may make files in the folder, by its mode bits (root
+// bypasses them).
+bool writableBy(const std::string& folder, const Account& account) {
+    struct stat st {};
+    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    if (account.uid == 0)
+        return true;
+    if (st.st_uid == account.uid)
+        return (st.st_mode & S_IWUSR) && (st.st_mode & S_IXUSR);
+    if (st.st_gid == account.gid)
+        return (st.st_mode & S_IWGRP) && (st.st_mode & S_IXGRP);
+    return (st.st_mode & S_IWOTH) && (st.st_mode & S_IXOTH);
+}
+
 std::string number(double value) {
     std::ostringstream text;
     text << value;
@@ -57,6 +73,13 @@ std::optional<std::string> SwaySession::missing() {
             return std::string(program) + " is not installed (packages sway and grim)";
     if (geteuid() == 0 && !findOnPath("setpriv"))
         return std::string("setpriv is missing (package util-linux)");
+    // wlroots and grim make their buffers in POSIX shared memory: without
+    // it sway logs "Failed to allocate buffer" and shows no window.
+    const Account self{geteuid(), getegid()};
+    for (const Account& account : {compositorAccount(), self})
+        if (!writableBy("/dev/shm", account))
+            return "/dev/shm is not writable for uid " + std::to_string(account.uid) +
+                   ": sway and grim cannot allocate their buffers there";
     return std::nullopt;
 }
 
@@ -125,7 +148,7 @@ SwaySession::SwaySession(const Options& options) {
     if (!ready) {
         sway_->stop();
         fs::remove_all(folder_);
-        throw std::runtime_error("sway did not come up; see " + process.stdoutPath);
+        throw std::runtime_error("sway did not come up" + seeLog(process.stdoutPath));
     }
 }
 

@@ -31,7 +31,7 @@ TrayHost::TrayHost() {
     const auto g = panel ? windowGeometry(display(), *panel) : std::nullopt;
     if (!g) {
         trayer_->stop();
-        throw std::runtime_error("trayer did not come up; see " + options.stdoutPath);
+        throw std::runtime_error("trayer did not come up" + seeLog(options.stdoutPath));
     }
     panelTop_ = g->y;
     panelBottom_ = g->y + g->height;

@@ -29,7 +29,7 @@ WestonSession::WestonSession(int width, int height) : folder_("vorlane-weston") 
     weston_ = std::make_unique<ChildProcess>(options);
     if (!waitForWaylandSocket(waylandSocket(), *weston_)) {
         weston_->stop();
-        throw std::runtime_error("weston did not come up; see " + options.stdoutPath);
+        throw std::runtime_error("weston did not come up" + seeLog(options.stdoutPath));
     }
 }
 

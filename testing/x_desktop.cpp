@@ -44,7 +44,7 @@ XDesktop::XDesktop(const std::string& screen, Manager manager) : x_(screen) {
             manager_->stop();
         bus_.reset();
         fs::remove_all(folder_);
-        throw std::runtime_error(what + " did not come up; see " + log);
+        throw std::runtime_error(what + " did not come up" + seeLog(log));
     };
 
     const std::string name = manager == Manager::mutter ? "mutter" : "openbox";

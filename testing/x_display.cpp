@@ -57,7 +57,7 @@ XServer::XServer(std::vector<std::string> argv, const std::string& logPath,
     const std::string number = readLineWithin(readEnd.get(), timeout);
     if (number.empty()) {
         process_->stop();
-        throw std::runtime_error("X server did not start; see " + logPath);
+        throw std::runtime_error("X server did not start" + seeLog(logPath));
     }
     display_ = ":" + number;
 }

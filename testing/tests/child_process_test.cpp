@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <string>
 
 using namespace vorlane::testing;
 using namespace std::chrono_literals;
@@ -22,10 +23,13 @@ TEST(RunCommand, FeedsInputAndSetsEnvironment) {
 }
 
 TEST(RunCommand, KillsACommandPastItsTimeout) {
-    const auto started = std::chrono::steady_clock::now();
-    const auto r = runCommand({"sleep", "30"}, {}, 200ms);
+    // A command that never ends by itself: runCommand returns only if it
+    // kills it, and the pid it printed must be gone by then.
+    const auto r = runCommand({"sh", "-c", "echo $$; exec sleep infinity"}, {}, 200ms);
     EXPECT_EQ(r.exitCode, -1);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    const pid_t pid = std::stoi(r.out);
+    ASSERT_GT(pid, 0);
+    EXPECT_NE(kill(pid, 0), 0) << "the command outlived its time-out";
 }
 
 TEST(ChildProcess, StopEndsTheProcessByItsPid) {
