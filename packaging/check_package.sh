@@ -70,6 +70,18 @@ for program in "${programs[@]}"; do
   man -l "$prefix/share/man/man1/$program.1.gz" 2>&1 >/dev/null | grep . &&
     fail "the manual page of $program has errors"
 done
+# apropos finds every page by the suite's name, and by the French and
+# English words a user would search for (an index of a copy: the uninstall
+# check below wants the prefix as it was installed).
+cp -r "$prefix/share/man" "$work/man"
+mandb -q "$work/man" 2>/dev/null
+for query in vorlane:"${programs[*]}" courrier:sendora mail:sendora photo:pictarn \
+             imprimante:spoolet printer:spoolet résolution:"lumoset lumora"; do
+  found=$(apropos -M "$work/man" "${query%%:*}" 2>/dev/null | cut -d' ' -f1 | sort | xargs)
+  for program in ${query#*:}; do
+    [[ " $found " == *" $program "* ]] || fail "apropos ${query%%:*} does not find $program (found: $found)"
+  done
+done
 entries=("$prefix"/share/applications/{pictarn,sendora,spoolet}.desktop "$prefix/share/vorlane/autostart/spoolet.desktop")
 desktop-file-validate "${entries[@]}" || fail "desktop entries do not validate"
 grep -qx "Exec=$prefix/bin/pictarn %f" "$prefix/share/applications/pictarn.desktop" ||
@@ -114,10 +126,13 @@ echo "package: ok ($(basename "$deb"); its pictarn starts)"
 if command -v lintian >/dev/null; then
   # lintian leaves a database file (mldbm-*) in its temporary folder: ours.
   mkdir "$work/lintian-tmp"
-  report=$(TMPDIR=$work/lintian-tmp lintian --allow-root "$deb" 2>&1 || true)
+  report=$(TMPDIR=$work/lintian-tmp lintian --allow-root --display-info "$deb" 2>&1 || true)
   echo "$report"
   ! grep -q '^E:' <<<"$report" || fail "lintian reports errors"
+  ! grep -Eq 'hardening-no-(bindnow|fortify-functions|relro|pie)' <<<"$report" ||
+    fail "the programs are built without the hardening Debian asks for"
+  ! grep -q 'desktop-entry-lacks-keywords-entry' <<<"$report" || fail "a desktop entry has no keywords"
   ! grep -Eq 'no-manual-page|manpage' <<<"$report" || fail "lintian finds fault with the manual pages"
   ! grep -q 'desktop-mime-but-no-exec-code' <<<"$report" || fail "pictarn's entry takes no file"
-  echo "lintian: no errors, manual pages accepted"
+  echo "lintian: no errors, manual pages accepted, hardened, entries with keywords"
 fi
