@@ -2,6 +2,7 @@
 #include "common/read_txt.h"
 #include "posix/unique_fd.h"
 #include "posix/write_all.h"
+#include "testing/unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,10 +141,13 @@ TEST_F(ReadTxTTest, ALinkToAFileIsRead) {
 }
 
 TEST_F(ReadTxTTest, UnreadableFileFails) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     write("Email.txt", "a@b.fr");
     QFile::setPermissions(folder() + "Email.txt", {});
+    // Others may pass through the folder: the file itself is what is refused.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
+    const vorlane::testing::Unprivileged unprivileged; // root would read it
+    if (unprivileged.failure())
+        GTEST_SKIP() << "cannot run as an unprivileged user: " << *unprivileged.failure();
     EXPECT_EQ(outcome(ReadTxT(folder(), u"Email.txt"_qs, kBound)), "Unreadable");
 }
 

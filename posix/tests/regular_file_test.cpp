@@ -1,5 +1,6 @@
 // Opening and reading named files: what is refused, and the bound.
 #include "posix/regular_file.h"
+#include "testing/unprivileged.h"
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -119,9 +120,11 @@ TEST_F(RegularFileTest, BoundHoldsWhereTheSizeSaysNothing) {
 }
 
 TEST_F(RegularFileTest, UnreadableFileIsNotMissing) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     ASSERT_EQ(::chmod(path("ten").c_str(), 0), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0711), 0); // the file itself is what is refused
+    const vorlane::testing::Unprivileged unprivileged; // root would read it
+    if (unprivileged.failure())
+        GTEST_SKIP() << "cannot run as an unprivileged user: " << *unprivileged.failure();
     EXPECT_EQ(readRegularFile(path("ten"), 10).error(), FileError::Unreadable);
 }
 
