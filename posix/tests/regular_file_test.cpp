@@ -121,7 +121,7 @@ TEST_F(RegularFileTest, BoundHoldsWhereTheSizeSaysNothing) {
 
 TEST_F(RegularFileTest, UnreadableFileIsNotMissing) {
     ASSERT_EQ(::chmod(path("ten").c_str(), 0), 0);
-    ASSERT_EQ(::chmod(dir_.c_str(), 0711), 0); // the file itself is what is refused
+    ASSERT_EQ(::chmod(dir_.c_str(), 0711), 0);         // the file itself is what is refused
     const vorlane::testing::Unprivileged unprivileged; // root would read it
     if (unprivileged.failure())
         GTEST_SKIP() << "cannot run as an unprivileged user: " << *unprivileged.failure();
