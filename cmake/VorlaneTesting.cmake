@@ -15,12 +15,13 @@ set(VORLANE_ARTIFACTS_DIR ${CMAKE_BINARY_DIR}/artifacts)
 # the built programs' folder and where to leave artefacts (screenshots):
 # testing/x_display.h, binFolder() and artifactPath(). WINDOWS: the test also
 # runs in the Windows build, as a Windows program under Wine (the others use
-# services that only Linux has).
+# services that only Linux has). LOCK names a resource its cases share (a
+# file of the system's own, say): CTest then runs no two of them at once.
 function(vorlane_add_test name)
   if(NOT VORLANE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "QT;WINDOWS" "TIMEOUT;LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;WINDOWS" "TIMEOUT;LABEL;LOCK" "SOURCES;LIBS" ${ARGN})
   if(WIN32 AND NOT ARG_WINDOWS)
     return()
   endif()
@@ -46,8 +47,12 @@ function(vorlane_add_test name)
     # The first Wine process of a run starts the session (about 15 s).
     set(discovery DISCOVERY_TIMEOUT 60)
   endif()
+  set(lock)
+  if(ARG_LOCK)
+    set(lock RESOURCE_LOCK ${ARG_LOCK})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST ${discovery}
     TEST_PREFIX "${name}:"
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABEL}")
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABEL}" ${lock})
 endfunction()
