@@ -8,7 +8,7 @@
 namespace vorlane::bench {
 
 PictureScreen::PictureScreen() {
-    box_.resize(kWidth, kHeight);
+    box_.resize(width, height);
     box_.show();
 }
 

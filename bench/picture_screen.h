@@ -11,8 +11,8 @@ namespace vorlane::bench {
 
 class PictureScreen {
 public:
-    static constexpr int kWidth = 1920;
-    static constexpr int kHeight = 1080;
+    static constexpr int width = 1920;
+    static constexpr int height = 1080;
 
     PictureScreen(); // needs a QApplication
     // Loads, fits and draws the picture, and paints the box at once. False

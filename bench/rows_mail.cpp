@@ -10,7 +10,7 @@
 namespace vorlane::bench {
 
 std::vector<Row> mailRows(const Options& options) {
-    constexpr double kMaxRssMb = 64;
+    constexpr double maxRssMb = 64;
     const std::uint64_t size = options.quick ? (1u << 20) : 50u * 1000 * 1000;
     const std::string attachment = options.work + "/attachment.bin";
     writeRandomFile(attachment, size);
@@ -32,12 +32,12 @@ std::vector<Row> mailRows(const Options& options) {
     row.ours = handOver.seconds * 1000;
     row.peer = base64.seconds * 1000;
     const double rssMb = memory.peakRssKb / 1024.0;
-    row.extraHolds = rssMb < kMaxRssMb;
+    row.extraHolds = rssMb < maxRssMb;
     row.measured = handOver.exitCode == 0 && memory.exitCode == 0 && base64.exitCode == 0;
     char note[96];
     std::snprintf(note, sizeof note, "%llu MB; peak RSS %.1f MB (goal < %.0f MB)",
                   static_cast<unsigned long long>(size / 1000000 ? size / 1000000 : 1), rssMb,
-                  kMaxRssMb);
+                  maxRssMb);
     row.note = note;
     if (handOver.exitCode != 0 || memory.exitCode != 0)
         row.note = "EnvoiMail failed";

@@ -25,10 +25,10 @@ namespace {
 void queueJobs(const testing::CupsScheduler& cups, const std::string& queue, int count,
                const std::string& dataPath) {
     std::vector<std::string> env = cups.clientEnvironment();
-    constexpr int kAtOnce = 16;
+    constexpr int atOnce = 16;
     for (int done = 0; done < count;) {
         std::vector<std::unique_ptr<testing::ChildProcess>> batch;
-        for (int i = 0; i < kAtOnce && done + int(batch.size()) < count; ++i) {
+        for (int i = 0; i < atOnce && done + int(batch.size()) < count; ++i) {
             testing::ProcessOptions lp({"lp", "-d", queue, "-t", "bench", dataPath}, env);
             lp.unsetEnv = cups.unsetEnvironment();
             batch.push_back(std::make_unique<testing::ChildProcess>(lp));
@@ -66,10 +66,10 @@ double cpuSeconds(pid_t pid) {
 template <class Tick>
 double schedulerCpuWhile(pid_t scheduler, std::chrono::milliseconds window, Tick tick) {
     using Clock = std::chrono::steady_clock;
-    constexpr std::chrono::milliseconds kPeriod{500};
+    constexpr std::chrono::milliseconds period{500};
     const double before = cpuSeconds(scheduler);
     const auto start = Clock::now();
-    for (auto due = start; due < start + window; due += kPeriod) {
+    for (auto due = start; due < start + window; due += period) {
         std::this_thread::sleep_until(due);
         tick();
     }

@@ -12,7 +12,7 @@ namespace {
 
 // Letters, capitals and digits: what widens one font over another shows in
 // their sum better than in any single glyph.
-const QString kSample =
+const QString sampleText =
     QStringLiteral("abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789");
 
 // The reference font's line height and sample width in pixels, measured on
@@ -42,7 +42,7 @@ double fontScale(const QFont& font) {
     measured.setStretch(font.stretch());
     const QFontMetricsF metrics(measured);
     const double scale = std::max(metrics.height() / referenceHeight,
-                                  metrics.horizontalAdvance(kSample) / referenceWidth);
+                                  metrics.horizontalAdvance(sampleText) / referenceWidth);
     if (!(scale > sameAsReference)) // also NaN
         return 1;
     return std::min(scale, largestScale);

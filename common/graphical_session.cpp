@@ -91,7 +91,7 @@ int checkGraphicalSession(const char* program, int argc, char** argv) {
                  "%s : une session graphique est nécessaire (DISPLAY et WAYLAND_DISPLAY absents "
                  "ou injoignables).\n",
                  program);
-    return kNoGraphicalSession;
+    return noGraphicalSession;
 }
 
 } // namespace vorlane

@@ -10,7 +10,7 @@ namespace {
 // Windows-1252 differs from Latin-1 only in 0x80-0x9F. The five bytes that
 // the code page leaves unassigned map to the C1 control of the same value,
 // as the platform's own conversion does.
-constexpr std::array<char16_t, 32> kHighControls = {
+constexpr std::array<char16_t, 32> highControls = {
     u'\u20AC', u'\u0081', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
     u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\u008D', u'\u017D', u'\u008F',
     u'\u0090', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
@@ -22,7 +22,7 @@ QString decodeWindows1252(const QByteArray& bytes) {
     QChar* out = text.data();
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        *out++ = (byte >= 0x80 && byte <= 0x9F) ? QChar(kHighControls[byte - 0x80]) : QChar(byte);
+        *out++ = (byte >= 0x80 && byte <= 0x9F) ? QChar(highControls[byte - 0x80]) : QChar(byte);
     }
     return text;
 }

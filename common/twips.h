@@ -8,7 +8,7 @@
 
 namespace vorlane {
 
-inline constexpr int kTwipsPerPixel = 15;
+inline constexpr int twipsPerPixel = 15;
 
 namespace detail {
 inline double& twipsScaleSlot() {
@@ -29,12 +29,12 @@ inline void setTwipsScale(double scale) {
 
 inline int twipsToPixels(double twips) {
     // Round half away from zero, so that 7.5 px and -7.5 px mirror each other.
-    const double pixels = twips * twipsScale() / kTwipsPerPixel;
+    const double pixels = twips * twipsScale() / twipsPerPixel;
     return static_cast<int>(pixels < 0 ? pixels - 0.5 : pixels + 0.5);
 }
 
 inline double pixelsToTwips(double pixels) {
-    return pixels * kTwipsPerPixel / twipsScale();
+    return pixels * twipsPerPixel / twipsScale();
 }
 
 // A font size the layout gives in points, grown as the layout grows.

@@ -35,7 +35,7 @@ std::string Sandbox::program(const std::string& name) const {
 std::vector<std::string> Sandbox::environment() const {
     return {"VORLANE_ROOT=" + root_.string(), "HOME=" + (root_ / "home").string(),
             "XDG_RUNTIME_DIR=" + (root_ / "runtime").string(), "QT_QPA_PLATFORM=xcb",
-            testing::kNoSessionBusEnv};
+            testing::noSessionBusEnv};
 }
 
 void Sandbox::writeFile(const std::filesystem::path& path, const std::string& text) const {

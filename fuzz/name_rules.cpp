@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
 
     // The rule alone: a name for the two known codes, nothing for the others.
     const std::optional<QByteArray> name = vorlane::pictarn::newFileName(rule);
-    const bool knownCode = rule.functionCode == vorlane::pictarn::kFunctionNumerotation ||
-                           rule.functionCode == vorlane::pictarn::kFunctionRenommage;
+    const bool knownCode = rule.functionCode == vorlane::pictarn::functionNumerotation ||
+                           rule.functionCode == vorlane::pictarn::functionRenommage;
     check(name.has_value() == knownCode);
     if (name) {
         check(name->startsWith(rule.prefix.toUtf8()));

@@ -256,8 +256,8 @@ void checkPrinterPorts(const Lines& in) {
 
     // The value as the profile hands it over: cut to its buffer, NUL, blanks.
     const QString shaped = profileValueBuffer(value);
-    check(shaped.size() == kValueBufferSize);
-    check(shaped.startsWith(value.left(kValueBufferSize - 1) + QChar(u'\0')));
+    check(shaped.size() == valueBufferSize);
+    check(shaped.startsWith(value.left(valueBufferSize - 1) + QChar(u'\0')));
 
     // The same text as a URI: a destination's value keeps its field layout,
     // shows no credentials, and a "Device" value built from it names the

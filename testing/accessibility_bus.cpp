@@ -8,7 +8,7 @@
 namespace vorlane::testing {
 namespace {
 
-const char* const kIntrospection = R"(<node>
+const char* const introspectionXml = R"(<node>
   <interface name="org.a11y.Bus">
     <method name="GetAddress">
       <arg type="s" name="address" direction="out"/>
@@ -26,7 +26,7 @@ AccessibilityBus::AccessibilityBus(const SessionBus& session) {
     DBusService::Definition definition;
     definition.busName = "org.a11y.Bus";
     definition.objectPath = "/org/a11y/bus";
-    definition.introspection = kIntrospection;
+    definition.introspection = introspectionXml;
     definition.onCall = [address = bus_.address()](const std::string& method, GVariant*) {
         return method == "GetAddress" ? g_variant_new("(s)", address.c_str()) : nullptr;
     };

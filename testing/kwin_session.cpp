@@ -45,7 +45,7 @@ KwinSession::~KwinSession() {
 
 std::vector<std::string> KwinSession::clientEnv() const {
     return {"WAYLAND_DISPLAY=" + waylandSocket(), "XDG_RUNTIME_DIR=" + folder_.clientRuntime(),
-            "DISPLAY=", kNoSessionBusEnv};
+            "DISPLAY=", noSessionBusEnv};
 }
 
 std::optional<std::vector<std::string>> KwinSession::runScript(const std::string& source,

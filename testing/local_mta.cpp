@@ -79,7 +79,7 @@ int lockRemovably(const std::string& path) {
 std::optional<std::string> localMtaUnavailable() {
     if (geteuid() != 0)
         return "the local MTA tests need root (they create mailbox users)";
-    if (access("/usr/sbin/dma", X_OK) != 0 || access(kSystemSendmail, X_OK) != 0)
+    if (access("/usr/sbin/dma", X_OK) != 0 || access(systemSendmail, X_OK) != 0)
         return "dma is not installed (scripts/deps installs it)";
     // Remote mail must stay on this machine: dma's smarthost has to be the
     // closed loopback port that scripts/deps sets on a dma it installs.

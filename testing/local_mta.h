@@ -9,7 +9,7 @@
 namespace vorlane::testing {
 
 // The machine's sendmail interface, as the mail tests start it.
-inline constexpr const char* kSystemSendmail = "/usr/sbin/sendmail";
+inline constexpr const char* systemSendmail = "/usr/sbin/sendmail";
 
 // Why the local MTA cannot be used by this test run (not root, dma missing,
 // or its smarthost not on a closed loopback port so that mail could leave

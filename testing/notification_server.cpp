@@ -11,10 +11,10 @@ namespace vorlane::testing {
 
 namespace {
 
-const char* const kName = "org.freedesktop.Notifications";
-const char* const kPath = "/org/freedesktop/Notifications";
+const char* const serviceName = "org.freedesktop.Notifications";
+const char* const path = "/org/freedesktop/Notifications";
 
-const char* const kIntrospection = R"(<node>
+const char* const introspectionXml = R"(<node>
   <interface name="org.freedesktop.Notifications">
     <method name="Notify">
       <arg type="s" name="app_name" direction="in"/>
@@ -86,9 +86,9 @@ struct NotificationServer::State {
 
 NotificationServer::NotificationServer(const SessionBus& bus) : state_(std::make_shared<State>()) {
     DBusService::Definition definition;
-    definition.busName = kName;
-    definition.objectPath = kPath;
-    definition.introspection = kIntrospection;
+    definition.busName = serviceName;
+    definition.objectPath = path;
+    definition.introspection = introspectionXml;
     definition.onCall = [state = state_.get()](const std::string& method, GVariant* arguments) {
         return state->onCall(method, arguments);
     };

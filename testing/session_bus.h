@@ -12,7 +12,7 @@ namespace vorlane::testing {
 
 // What a program started by a test gets when it needs no bus: an address that
 // names no transport, so that neither libdbus nor GDBus autolaunches one.
-inline constexpr const char* kNoSessionBusEnv = "DBUS_SESSION_BUS_ADDRESS=disabled:";
+inline constexpr const char* noSessionBusEnv = "DBUS_SESSION_BUS_ADDRESS=disabled:";
 
 // Puts this process, and so everything it starts, on no session bus: neither
 // the desktop's (a test must not touch the user's session) nor an autolaunched

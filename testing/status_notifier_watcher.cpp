@@ -10,8 +10,8 @@
 namespace vorlane::testing {
 namespace {
 
-const char* const kWatcher = "org.kde.StatusNotifierWatcher";
-const char* const kWatcherPath = "/StatusNotifierWatcher";
+const char* const watcherService = "org.kde.StatusNotifierWatcher";
+const char* const watcherPath = "/StatusNotifierWatcher";
 
 // The quoted strings of a gdbus reply, in order ('a', 'b' in "(<['a', 'b']>,)").
 std::vector<std::string> quoted(const std::string& reply) {
@@ -36,8 +36,8 @@ StatusNotifierWatcher::StatusNotifierWatcher(const SessionBus& bus) : busEnv_(bu
     watcher_ = std::make_unique<ChildProcess>(options);
 
     const auto hostRegistered = [this] {
-        const auto r = gdbus({"--dest", kWatcher, "--object-path", kWatcherPath, "--method",
-                              "org.freedesktop.DBus.Properties.Get", kWatcher,
+        const auto r = gdbus({"--dest", watcherService, "--object-path", watcherPath, "--method",
+                              "org.freedesktop.DBus.Properties.Get", watcherService,
                               "IsStatusNotifierHostRegistered"});
         return r.exitCode == 0 ? std::optional<bool>(r.out.find("true") != std::string::npos)
                                : std::nullopt;
@@ -49,8 +49,8 @@ StatusNotifierWatcher::StatusNotifierWatcher(const SessionBus& bus) : busEnv_(bu
     }
     // The host a panel would be; the watcher keeps it registered by name.
     const std::string host = "org.kde.StatusNotifierHost-" + std::to_string(getpid());
-    gdbus({"--dest", kWatcher, "--object-path", kWatcherPath, "--method",
-           std::string(kWatcher) + ".RegisterStatusNotifierHost", host});
+    gdbus({"--dest", watcherService, "--object-path", watcherPath, "--method",
+           std::string(watcherService) + ".RegisterStatusNotifierHost", host});
     if (!waitUntil([&] { return hostRegistered() == true; }, std::chrono::seconds(15))) {
         watcher_->stop();
         throw std::runtime_error("status-notifier-watcher took no host");
@@ -69,9 +69,9 @@ CommandResult StatusNotifierWatcher::gdbus(const std::vector<std::string>& argum
 }
 
 std::vector<StatusNotifierItem> StatusNotifierWatcher::items() const {
-    const auto r =
-        gdbus({"--dest", kWatcher, "--object-path", kWatcherPath, "--method",
-               "org.freedesktop.DBus.Properties.Get", kWatcher, "RegisteredStatusNotifierItems"});
+    const auto r = gdbus({"--dest", watcherService, "--object-path", watcherPath, "--method",
+                          "org.freedesktop.DBus.Properties.Get", watcherService,
+                          "RegisteredStatusNotifierItems"});
     std::vector<StatusNotifierItem> found;
     if (r.exitCode != 0)
         return found;

@@ -124,7 +124,7 @@ SwaySession::SwaySession(const Options& options) {
     argv.insert(argv.end(), clean.begin(), clean.end());
     argv.insert(argv.end(),
                 {"SWAYSOCK=" + ipcSocket_, "WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1",
-                 "WLR_RENDERER=pixman", kNoSessionBusEnv, "sway", "-c", config});
+                 "WLR_RENDERER=pixman", noSessionBusEnv, "sway", "-c", config});
     ProcessOptions process(argv);
     process.stdoutPath = artifactPath("sway.log");
     process.stderrPath = process.stdoutPath;

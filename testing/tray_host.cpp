@@ -10,7 +10,7 @@ namespace vorlane::testing {
 namespace {
 
 // An embedded icon is as tall as the panel (24) or a little less.
-constexpr int kLargestIcon = 48;
+constexpr int largestIcon = 48;
 
 } // namespace
 
@@ -56,8 +56,8 @@ std::optional<unsigned long> TrayHost::waitForIcon(const std::string& programCla
             while (ids >> id) {
                 const auto g = windowGeometry(display(), id);
                 // Icon-sized, and inside the panel's band along the bottom edge.
-                if (g && g->width > 0 && g->width <= kLargestIcon && g->height > 0 &&
-                    g->height <= kLargestIcon && g->y >= panelTop_ &&
+                if (g && g->width > 0 && g->width <= largestIcon && g->height > 0 &&
+                    g->height <= largestIcon && g->y >= panelTop_ &&
                     g->y + g->height <= panelBottom_) {
                     icon = id;
                     return true;

@@ -20,7 +20,7 @@ std::optional<std::string> WestonSession::missing() {
 WestonSession::WestonSession(int width, int height) : folder_("vorlane-weston") {
     std::vector<std::string> argv = cleanEnvCommand(folder_.home(), folder_.runtime());
     argv.insert(argv.end(),
-                {kNoSessionBusEnv, "weston", "--backend=headless-backend.so", "--use-pixman",
+                {noSessionBusEnv, "weston", "--backend=headless-backend.so", "--use-pixman",
                  "--width=" + std::to_string(width), "--height=" + std::to_string(height),
                  "--socket=wayland-vorlane", "--no-config", "--idle-time=0", "--debug"});
     ProcessOptions options(argv);
@@ -39,7 +39,7 @@ WestonSession::~WestonSession() {
 
 std::vector<std::string> WestonSession::clientEnv() const {
     return {"WAYLAND_DISPLAY=" + waylandSocket(), "XDG_RUNTIME_DIR=" + folder_.clientRuntime(),
-            "DISPLAY=", kNoSessionBusEnv};
+            "DISPLAY=", noSessionBusEnv};
 }
 
 bool WestonSession::screenshot(const std::string& pngPath) const {

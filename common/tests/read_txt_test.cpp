@@ -20,7 +20,7 @@ namespace {
 using vorlane::ReadError;
 using vorlane::ReadTxT;
 
-constexpr std::size_t kBound = 1 << 20;
+constexpr std::size_t readBound = 1 << 20;
 
 struct ReadCase {
     const char* name;
@@ -65,7 +65,7 @@ TEST_F(ReadTxTTest, ReturnsTheWholeFileAsItIsStored) {
     };
     for (const auto& c : cases) {
         write("Email.txt", c.bytes);
-        const auto text = ReadTxT(folder(), u"Email.txt"_qs, kBound);
+        const auto text = ReadTxT(folder(), u"Email.txt"_qs, readBound);
         ASSERT_TRUE(text.ok()) << c.name;
         EXPECT_EQ(*text, c.expected) << c.name;
     }
@@ -102,14 +102,14 @@ TEST_F(ReadTxTTest, FailuresAreNotEmptyTextsAndSayWhy) {
         std::size_t bound;
         const char* expected;
     } cases[] = {
-        {"missing file", folder(), u"missing.txt"_qs, kBound, "Missing"},
-        {"missing folder", folder() + "nofolder/", u"Email.txt"_qs, kBound, "Missing"},
-        {"a folder given as the file", folder(), u"sub"_qs, kBound, "NotRegularFile"},
-        {"FIFO", folder(), u"fifo"_qs, kBound, "NotRegularFile"},
-        {"device", u"/dev/"_qs, u"zero"_qs, kBound, "NotRegularFile"},
+        {"missing file", folder(), u"missing.txt"_qs, readBound, "Missing"},
+        {"missing folder", folder() + "nofolder/", u"Email.txt"_qs, readBound, "Missing"},
+        {"a folder given as the file", folder(), u"sub"_qs, readBound, "NotRegularFile"},
+        {"FIFO", folder(), u"fifo"_qs, readBound, "NotRegularFile"},
+        {"device", u"/dev/"_qs, u"zero"_qs, readBound, "NotRegularFile"},
         {"one byte past the bound", folder(), u"big.txt"_qs, 10, "TooLarge"},
         {"exactly the bound", folder(), u"big.txt"_qs, 11, "read"},
-        {"a NUL in the name", folder(), QString::fromUtf16(u"big.txt\0x", 9), kBound, "Missing"},
+        {"a NUL in the name", folder(), QString::fromUtf16(u"big.txt\0x", 9), readBound, "Missing"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(outcome(ReadTxT(c.folder, c.name, c.bound)), c.expected) << c.what;
@@ -137,7 +137,7 @@ TEST_F(ReadTxTTest, TheRequestFilesBoundsHold) {
 TEST_F(ReadTxTTest, ALinkToAFileIsRead) {
     write("target.txt", "a@b.fr");
     ASSERT_TRUE(QFile::link(folder() + "target.txt", folder() + "Email.txt"));
-    EXPECT_EQ(ReadTxT(folder(), u"Email.txt"_qs, kBound).value_or(u"<failed>"_qs), u"a@b.fr"_qs);
+    EXPECT_EQ(ReadTxT(folder(), u"Email.txt"_qs, readBound).value_or(u"<failed>"_qs), u"a@b.fr"_qs);
 }
 
 TEST_F(ReadTxTTest, UnreadableFileFails) {
@@ -148,7 +148,7 @@ TEST_F(ReadTxTTest, UnreadableFileFails) {
     const vorlane::testing::Unprivileged unprivileged; // root would read it
     if (unprivileged.failure())
         GTEST_SKIP() << "cannot run as an unprivileged user: " << *unprivileged.failure();
-    EXPECT_EQ(outcome(ReadTxT(folder(), u"Email.txt"_qs, kBound)), "Unreadable");
+    EXPECT_EQ(outcome(ReadTxT(folder(), u"Email.txt"_qs, readBound)), "Unreadable");
 }
 
 TEST_F(ReadTxTTest, BytesAreGivenAsStored) {
@@ -159,7 +159,7 @@ TEST_F(ReadTxTTest, BytesAreGivenAsStored) {
         ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     ASSERT_TRUE(fd);
     ASSERT_TRUE(vorlane::posix::writeAll(fd.get(), content.toStdString()));
-    const auto bytes = vorlane::readRequestBytes(name, kBound);
+    const auto bytes = vorlane::readRequestBytes(name, readBound);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(*bytes, content);
     EXPECT_EQ(vorlane::readRequestBytes(name, content.size() - 1).error(), ReadError::TooLarge);
@@ -169,8 +169,9 @@ TEST_F(ReadTxTTest, JoinsTheTwoTextsWithoutASeparator) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("vorlane"));
     write("vorlane/Email.txt", "inside");
     write("vorlaneEmail.txt", "glued");
-    EXPECT_EQ(ReadTxT(folder() + "vorlane", u"Email.txt"_qs, kBound).value_or({}), u"glued"_qs);
-    EXPECT_EQ(ReadTxT(folder() + "vorlane/", u"Email.txt"_qs, kBound).value_or({}), u"inside"_qs);
+    EXPECT_EQ(ReadTxT(folder() + "vorlane", u"Email.txt"_qs, readBound).value_or({}), u"glued"_qs);
+    EXPECT_EQ(ReadTxT(folder() + "vorlane/", u"Email.txt"_qs, readBound).value_or({}),
+              u"inside"_qs);
 }
 
 } // namespace

@@ -38,11 +38,11 @@ std::optional<LoadedPicture> QtPictureLoader::load(const QByteArray& path, const
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(true);
-    reader.setAllocationLimit(kAllocationLimitMiB);
+    reader.setAllocationLimit(allocationLimitMiB);
 
     const QSize stored = reader.size();
     if (!stored.isValid() || stored.isEmpty() ||
-        qint64(stored.width()) * stored.height() > kMaxPixels)
+        qint64(stored.width()) * stored.height() > maxPixels)
         return std::nullopt;
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
     const QSize upright = turned ? stored.transposed() : stored;

@@ -9,9 +9,9 @@ namespace vorlane::pictarn {
 class QtPictureLoader final : public PictureLoader {
 public:
     // Pictures with more pixels than this are refused from their header alone.
-    static constexpr qint64 kMaxPixels = 400'000'000;
+    static constexpr qint64 maxPixels = 400'000'000;
     // Ceiling of one decoded image, in MiB (QImageReader::setAllocationLimit).
-    static constexpr int kAllocationLimitMiB = 512;
+    static constexpr int allocationLimitMiB = 512;
 
     // Thread-safe: it keeps no state, and may load on any thread.
     std::optional<LoadedPicture> load(const QByteArray& path, const QSize& bound) override;

@@ -4,9 +4,9 @@
 namespace vorlane::pictarn {
 namespace {
 
-constexpr unsigned char kMarker = 0xFF;
-constexpr unsigned char kStartOfImage = 0xD8;
-constexpr unsigned char kStartOfScan = 0xDA;
+constexpr unsigned char markerByte = 0xFF;
+constexpr unsigned char startOfImage = 0xD8;
+constexpr unsigned char startOfScan = 0xDA;
 
 // The frame markers of sequential coding with one pass over the data
 // (baseline, extended Huffman, extended arithmetic).
@@ -25,14 +25,14 @@ bool isOtherFrame(unsigned char marker) {
 
 bool isSingleScanJpeg(const QByteArray& head) {
     const auto at = [&](qsizetype i) { return static_cast<unsigned char>(head.at(i)); };
-    if (head.size() < 4 || at(0) != kMarker || at(1) != kStartOfImage)
+    if (head.size() < 4 || at(0) != markerByte || at(1) != startOfImage)
         return false;
     int frameComponents = 0;
     qsizetype pos = 2;
     while (pos + 1 < head.size()) {
-        if (at(pos) != kMarker)
+        if (at(pos) != markerByte)
             return false; // the decoder would skip stray bytes; this walk does not guess
-        while (pos + 1 < head.size() && at(pos + 1) == kMarker)
+        while (pos + 1 < head.size() && at(pos + 1) == markerByte)
             ++pos; // fill bytes
         if (pos + 3 >= head.size())
             return false;
@@ -48,7 +48,7 @@ bool isSingleScanJpeg(const QByteArray& head) {
             if (frameComponents != 0 || body + 5 >= head.size())
                 return false;
             frameComponents = at(body + 5);
-        } else if (marker == kStartOfScan) {
+        } else if (marker == startOfScan) {
             // One scan carries every component: the picture is read in one pass.
             return frameComponents > 0 && body < head.size() && at(body) == frameComponents;
         }

@@ -32,9 +32,9 @@ std::optional<QByteArray> newFileName(const NameRuleInput& input) {
         hasDot && !input.dropExtension ? input.name.mid(lastDot) : QByteArray();
 
     QByteArray body;
-    if (input.functionCode == kFunctionRenommage) {
+    if (input.functionCode == functionRenommage) {
         body = hasDot ? input.name.left(lastDot) : input.name;
-    } else if (input.functionCode == kFunctionNumerotation) {
+    } else if (input.functionCode == functionNumerotation) {
         const QByteArray number = input.position < 0
                                       ? QByteArray::number(input.position + 1)
                                       : QByteArray::number(quint64(input.position) + 1);

@@ -8,8 +8,8 @@
 namespace vorlane::pictarn {
 
 // Function codes as the renamer window stores them.
-inline const QString kFunctionRenommage = QStringLiteral("1");
-inline const QString kFunctionNumerotation = QStringLiteral("0");
+inline const QString functionRenommage = QStringLiteral("1");
+inline const QString functionNumerotation = QStringLiteral("0");
 
 struct NameRuleInput {
     QByteArray name;      // current name, no folder: the system's bytes

@@ -12,7 +12,7 @@
 namespace vorlane::pictarn {
 
 // The viewer's file list pattern.
-inline const QString kPicturePattern = QStringLiteral("*.jpg;*.bmp;*.jpeg");
+inline const QString picturePattern = QStringLiteral("*.jpg;*.bmp;*.jpeg");
 
 // ";"-separated wildcards, matched letter case aside; an empty pattern
 // matches every name. Built once per listing: a folder may hold thousands.

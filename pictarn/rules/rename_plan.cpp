@@ -144,7 +144,7 @@ std::vector<RenameResult> expectedResults(const std::vector<PlannedRename>& rena
 QString previewText(const std::vector<PlannedRename>& renames,
                     const std::vector<RenameResult>& outcomes) {
     QString text;
-    for (size_t i = 0; i < renames.size() && i < kPreviewLines; ++i) {
+    for (size_t i = 0; i < renames.size() && i < previewLines; ++i) {
         if (i > 0)
             text += QLatin1Char('\n');
         text +=
@@ -152,23 +152,23 @@ QString previewText(const std::vector<PlannedRename>& renames,
         if (i < outcomes.size() && outcomes[i] != RenameResult::Done)
             text += QStringLiteral(" : ignoré, ") + reasonText(outcomes[i]);
     }
-    if (renames.size() > kPreviewLines)
-        text += QStringLiteral("\n… et %1 autres.").arg(renames.size() - kPreviewLines);
+    if (renames.size() > previewLines)
+        text += QStringLiteral("\n… et %1 autres.").arg(renames.size() - previewLines);
     return text;
 }
 
 Notice failureNotice(const std::vector<RenameFailure>& failures) {
     // Long enough to act on, short enough for a box that fits the screen.
-    constexpr size_t kShown = 15;
+    constexpr size_t shownCount = 15;
     QString text = failures.size() == 1 ? QStringLiteral("Ce fichier n'a pas été renommé :")
                                         : QStringLiteral("Ces fichiers n'ont pas été renommés :");
-    for (size_t i = 0; i < failures.size() && i < kShown; ++i) {
+    for (size_t i = 0; i < failures.size() && i < shownCount; ++i) {
         const RenameFailure& f = failures[i];
         text += QStringLiteral("\n« %1 » → « %2 » : %3")
                     .arg(shownName(f.oldName), shownName(f.newName), reasonText(f.reason));
     }
-    if (failures.size() > kShown)
-        text += QStringLiteral("\n… et %1 autres.").arg(failures.size() - kShown);
+    if (failures.size() > shownCount)
+        text += QStringLiteral("\n… et %1 autres.").arg(failures.size() - shownCount);
     return {text, QStringLiteral("Erreur !"), Icon::Stop};
 }
 

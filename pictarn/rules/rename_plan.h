@@ -66,9 +66,9 @@ std::vector<RenameResult> expectedResults(const std::vector<PlannedRename>& rena
 
 // The confirmation's details: one "old → new" line per rename, in order, a
 // rename that will be skipped marked so with its reason (outcomes: one per
-// rename, or none when all will be done); past kPreviewLines renames, the
+// rename, or none when all will be done); past previewLines renames, the
 // count of the others.
-inline constexpr size_t kPreviewLines = 1000;
+inline constexpr size_t previewLines = 1000;
 QString previewText(const std::vector<PlannedRename>& renames,
                     const std::vector<RenameResult>& outcomes = {});
 

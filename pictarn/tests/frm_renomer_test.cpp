@@ -137,7 +137,7 @@ protected:
             t.push_back(call.text);
         return t;
     }
-    const QString kQuestion = QStringLiteral("Voulez vous vraiment renommer les fichiers ?");
+    const QString question = QStringLiteral("Voulez vous vraiment renommer les fichiers ?");
 };
 
 TEST_F(FrmRenomerTest, StartsWithRenommageInTheRootFolder) {
@@ -176,7 +176,7 @@ TEST_F(FrmRenomerTest, CancelChangesNothing) {
     QTest::mouseClick(w.controls.Command2, Qt::LeftButton);
     ASSERT_EQ(messages.calls.size(), 2u);
     for (const auto& call : messages.calls) {
-        EXPECT_EQ(call.text, kQuestion);
+        EXPECT_EQ(call.text, question);
         EXPECT_EQ(call.title, QStringLiteral("ATTENTION !!"));
         EXPECT_EQ(call.icon, Icon::Question);
         EXPECT_EQ(call.buttons, vorlane::MessageBox::Buttons::OkCancel);
@@ -190,7 +190,7 @@ TEST_F(FrmRenomerTest, RenommerWithoutSelectionSaysSo) {
     auto w = open();
     w.controls.deb->setText("x_");
     QTest::mouseClick(w.controls.Command1, Qt::LeftButton);
-    EXPECT_EQ(texts(), (QStringList{kQuestion, "Pas de fichier sélectionné !"}));
+    EXPECT_EQ(texts(), (QStringList{question, "Pas de fichier sélectionné !"}));
     EXPECT_EQ(messages.calls[1].title, QStringLiteral("ATTENTION !"));
     EXPECT_EQ(messages.calls[1].icon, Icon::Information);
     EXPECT_TRUE(filesIn().contains("a.jpg"));
@@ -285,7 +285,7 @@ TEST_F(FrmRenomerTest, CollisionKeepsBothFiles) {
     // Tout renommer: skips it silently, renames the others.
     messages.calls.clear();
     QTest::mouseClick(w.controls.Command2, Qt::LeftButton);
-    EXPECT_EQ(texts(), QStringList{kQuestion});
+    EXPECT_EQ(texts(), QStringList{question});
     EXPECT_EQ(read("a.jpg"), "premier");
     EXPECT_EQ(read("a_1_1.jpg"), "second");
     EXPECT_EQ(filesIn(), (QStringList{"a.jpg", "a_1_1.jpg"}));
@@ -310,7 +310,7 @@ TEST_F(FrmRenomerTest, AFileTheSystemWillNotRenameIsNamedAndTheRunGoesOn) {
     // Tout renommer: the refusal is passed over in silence; the others move.
     messages.calls.clear();
     QTest::mouseClick(w.controls.Command2, Qt::LeftButton);
-    EXPECT_EQ(texts(), QStringList{kQuestion});
+    EXPECT_EQ(texts(), QStringList{question});
     EXPECT_EQ(filesIn(), (QStringList{"a.jpg", "x_b.jpg"}));
     EXPECT_EQ(read("x_b.jpg"), "b");
     EXPECT_EQ(files.renames.size(), 3u);
@@ -335,7 +335,7 @@ TEST_F(FrmRenomerTest, UnknownFunctionCodeStopsBeforeTheFirstFile) {
     w->setTag(QStringLiteral("5"));
     w.controls.deb->setText("x");
     QTest::mouseClick(w.controls.Command2, Qt::LeftButton);
-    EXPECT_EQ(texts(), (QStringList{kQuestion, "Code fonction 5 inconnu !"}));
+    EXPECT_EQ(texts(), (QStringList{question, "Code fonction 5 inconnu !"}));
     EXPECT_EQ(messages.calls[1].title, QStringLiteral("ERREUR !"));
     EXPECT_TRUE(filesIn().contains("a.jpg"));
 }
@@ -344,7 +344,7 @@ TEST_F(FrmRenomerTest, EmptyFolderRenamesNothing) {
     auto w = open();
     w.controls.deb->setText("x");
     QTest::mouseClick(w.controls.Command2, Qt::LeftButton);
-    EXPECT_EQ(texts(), QStringList{kQuestion});
+    EXPECT_EQ(texts(), QStringList{question});
     write("nouveau.jpg", "n");
     // The run refreshed the list; so does "Rafraichir".
     QTest::mouseClick(w.controls.Command4, Qt::LeftButton);
@@ -370,8 +370,8 @@ TEST_F(FrmRenomerTest, ThousandsOfFilesInOneRun) {
 TEST_F(FrmRenomerTest, AnotherProcessCreatingTheNewNamesDuringARunLosesNoFile) {
     // While "Tout renommer" numbers 1000 files, a shell creates the same new
     // names from the other end (without clobbering, as careful programs do).
-    constexpr int kFiles = 1000;
-    for (int i = 0; i < kFiles; ++i)
+    constexpr int fileCount = 1000;
+    for (int i = 0; i < fileCount; ++i)
         write(QStringLiteral("img%1.jpg").arg(i, 4, 10, QLatin1Char('0')),
               "photo " + QByteArray::number(i));
     auto w = open();
@@ -379,7 +379,7 @@ TEST_F(FrmRenomerTest, AnotherProcessCreatingTheNewNamesDuringARunLosesNoFile) {
     w.controls.deb->setText("n");
     // The shell waits for the signal file, so that both start together.
     const std::string script =
-        "until [ -e .go ]; do :; done; set -C; for ((i = " + std::to_string(kFiles) +
+        "until [ -e .go ]; do :; done; set -C; for ((i = " + std::to_string(fileCount) +
         "; i >= 1; i--)); do printf -v f 'n%04d.jpg' $i; "
         "echo \"autre $i\" > \"$f\" 2>/dev/null; done";
     vorlane::testing::ProcessOptions options({"bash", "-c", script});
@@ -392,12 +392,12 @@ TEST_F(FrmRenomerTest, AnotherProcessCreatingTheNewNamesDuringARunLosesNoFile) {
 
     // Every photo is there once, under its old name or a new one; every file
     // the shell made holds what it wrote.
-    std::vector<int> seen(kFiles, 0);
+    std::vector<int> seen(fileCount, 0);
     for (const QString& name : filesIn()) {
         const QByteArray bytes = read(name);
         if (bytes.startsWith("photo ")) {
             const int i = bytes.mid(6).toInt();
-            ASSERT_TRUE(i >= 0 && i < kFiles) << bytes.toStdString();
+            ASSERT_TRUE(i >= 0 && i < fileCount) << bytes.toStdString();
             ++seen[size_t(i)];
             EXPECT_TRUE(name == QStringLiteral("img%1.jpg").arg(i, 4, 10, QLatin1Char('0')) ||
                         name == QStringLiteral("n%1.jpg").arg(i + 1, 4, 10, QLatin1Char('0')))
@@ -407,10 +407,10 @@ TEST_F(FrmRenomerTest, AnotherProcessCreatingTheNewNamesDuringARunLosesNoFile) {
                 << name.toStdString();
         }
     }
-    for (int i = 0; i < kFiles; ++i)
+    for (int i = 0; i < fileCount; ++i)
         EXPECT_EQ(seen[size_t(i)], 1) << "photo " << i;
     // "Tout renommer" skips what it cannot rename without a word.
-    EXPECT_EQ(texts(), QStringList{kQuestion});
+    EXPECT_EQ(texts(), QStringList{question});
 }
 
 TEST_F(FrmRenomerTest, UnreadableDriveLeavesTheFolderList) {
@@ -470,7 +470,7 @@ TEST_F(FrmRenomerTest, NamesAreRenamedByteForByteAndLookAlikesAreLeftAlone) {
         w.controls.deb->setText("x_");
         w.controls.fin->setText("_1");
         QTest::mouseClick(w.controls.Command1, Qt::LeftButton);
-        EXPECT_EQ(texts(), QStringList{kQuestion}) << c.label;
+        EXPECT_EQ(texts(), QStringList{question}) << c.label;
         QByteArrayList expected = all;
         expected.replace(expected.indexOf(c.name), c.renamed);
         std::sort(expected.begin(), expected.end());
@@ -509,7 +509,7 @@ TEST_F(FrmRenomerTest, TheConfirmationShowsEveryNewNameOfTheRun) {
     messages.answerWith({Button::Cancel});
     QTest::mouseClick(w.controls.Command1, Qt::LeftButton);
     ASSERT_EQ(messages.calls.size(), 1u);
-    EXPECT_EQ(messages.calls[0].text, kQuestion);
+    EXPECT_EQ(messages.calls[0].text, question);
     EXPECT_EQ(messages.calls[0].title, QStringLiteral("ATTENTION !!"));
     EXPECT_EQ(messages.calls[0].buttons, vorlane::MessageBox::Buttons::OkCancel);
     EXPECT_EQ(messages.calls[0].details,
@@ -625,13 +625,13 @@ TEST_F(FrmRenomerTest, UndoAfterNumerotationPutsEveryNameBackByteForByte) {
     EXPECT_EQ(readBytes("c.jpg"), "c");
     EXPECT_EQ(w.controls.File1->nameBytes().size(), 14);
     EXPECT_TRUE(w.controls.File1->nameBytes().contains("\xC9t\xE9.bmp"));
-    EXPECT_EQ(texts(), QStringList{kQuestion});
+    EXPECT_EQ(texts(), QStringList{question});
 
     // A second Ctrl+Z does nothing.
     EXPECT_FALSE(w.controls.undo->isEnabled());
     QTest::keyClick(w.controls.File1, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(bytesIn(), before);
-    EXPECT_EQ(texts(), QStringList{kQuestion});
+    EXPECT_EQ(texts(), QStringList{question});
 }
 
 TEST_F(FrmRenomerTest, UndoSkipsWhatIsGoneOrRetakenAndSaysWhich) {

@@ -8,7 +8,7 @@ using namespace vorlane::pictarn;
 namespace {
 
 TEST(FilePattern, PicturePatternIgnoresLetterCase) {
-    const FilePattern pictures(kPicturePattern);
+    const FilePattern pictures(picturePattern);
     for (const char* name : {"a.jpg", "IMG_1.JPG", "b.Bmp", "c.jpeg", "d.JPEG", "x.y.jpg", ".jpg"})
         EXPECT_TRUE(pictures.matches(QString::fromUtf8(name))) << name;
     for (const char* name : {"a.gif", "b.png", "jpg", "a.jpg.txt", "a.jpgx", "a.jp"})

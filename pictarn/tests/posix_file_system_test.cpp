@@ -147,7 +147,7 @@ TEST(PosixFileSystem, RenameRacingACreatorOfTheNewNameLosesNothing) {
     // Round after round, another thread creates the new name (O_EXCL, as a
     // careful program does) at the moment of the rename: one of the two
     // wins, and both files keep their bytes.
-    constexpr int kRounds = 400;
+    constexpr int rounds = 400;
     QTemporaryDir dir;
     PosixFileSystem fs(placesAt(dir));
     using Rename = RenameResult (*)(PosixFileSystem&, const QString&, const QString&);
@@ -161,9 +161,9 @@ TEST(PosixFileSystem, RenameRacingACreatorOfTheNewNameLosesNothing) {
         const QString from = dir.path() + "/" + label + "-from.jpg";
         const QString to = dir.path() + "/" + label + "-to.jpg";
         std::barrier start(2);
-        std::vector<char> created(kRounds, 0);
+        std::vector<char> created(rounds, 0);
         std::thread racer([&] {
-            for (int i = 0; i < kRounds; ++i) {
+            for (int i = 0; i < rounds; ++i) {
                 start.arrive_and_wait();
                 const int fd = ::open(QFile::encodeName(to).constData(),
                                       O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -176,7 +176,7 @@ TEST(PosixFileSystem, RenameRacingACreatorOfTheNewNameLosesNothing) {
         });
         // No assertion may leave the loop while the racer waits at the barrier.
         int won = 0, lost = 0, firstBad = -1;
-        for (int i = 0; i < kRounds; ++i) {
+        for (int i = 0; i < rounds; ++i) {
             QFile::remove(from);
             QFile::remove(to);
             write(from, "photo");

@@ -8,14 +8,14 @@ using Icon = vorlane::MessageBox::Icon;
 
 namespace {
 
-const QByteArrayList kTwelve = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg",
-                                "g.jpg", "h.jpg", "i.jpg", "j.jpg", "k.jpg", "l.jpg"};
+const QByteArrayList twelve = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg",
+                               "g.jpg", "h.jpg", "i.jpg", "j.jpg", "k.jpg", "l.jpg"};
 
 RunRequest request(RunKind kind, const char* code, const char* prefix, const char* suffix,
                    std::vector<bool> selected = {}) {
     RunRequest r;
     r.kind = kind;
-    r.names = kTwelve;
+    r.names = twelve;
     r.selected = selected.empty() ? std::vector<bool>(12, false) : std::move(selected);
     r.functionCode = QString::fromUtf8(code);
     r.prefix = QString::fromUtf8(prefix);
@@ -29,7 +29,7 @@ std::vector<bool> only(size_t position) {
     return s;
 }
 
-const QString kSelfRename = QStringLiteral("Impossible de renommer un fichier en lui-meme !");
+const QString selfRename = QStringLiteral("Impossible de renommer un fichier en lui-meme !");
 
 TEST(PlanRun, RefusalsComeInTheirOrder) {
     struct Case {
@@ -50,13 +50,13 @@ TEST(PlanRun, RefusalsComeInTheirOrder) {
          Icon::Information},
         {"empty list", emptyList, QStringLiteral("Pas de fichier sélectionné !"),
          QStringLiteral("ATTENTION !"), Icon::Information},
-        {"renaming without texts", request(RunKind::Selected, "1", "", "", only(0)), kSelfRename,
+        {"renaming without texts", request(RunKind::Selected, "1", "", "", only(0)), selfRename,
          QStringLiteral("Erreur !"), Icon::Stop},
-        {"renaming without texts, extension dropped", dropped, kSelfRename,
+        {"renaming without texts, extension dropped", dropped, selfRename,
          QStringLiteral("Erreur !"), Icon::Stop},
-        {"all: numbering without texts", request(RunKind::All, "0", "", ""), kSelfRename,
+        {"all: numbering without texts", request(RunKind::All, "0", "", ""), selfRename,
          QStringLiteral("Erreur !"), Icon::Stop},
-        {"all: unknown code without texts", request(RunKind::All, "7", "", ""), kSelfRename,
+        {"all: unknown code without texts", request(RunKind::All, "7", "", ""), selfRename,
          QStringLiteral("Erreur !"), Icon::Stop},
         {"unknown code", request(RunKind::All, "7", "x", ""),
          QStringLiteral("Code fonction 7 inconnu !"), QStringLiteral("ERREUR !"), Icon::Stop},

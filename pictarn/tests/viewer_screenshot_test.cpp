@@ -19,8 +19,8 @@ using namespace vorlane::testing;
 
 namespace {
 
-const QColor kPictureColour(30, 90, 200);
-const QColor kOtherColour(200, 60, 30);
+const QColor pictureColour(30, 90, 200);
+const QColor otherColour(200, 60, 30);
 
 bool near(const QColor& c, const QColor& want, int tolerance = 24) {
     return std::abs(c.red() - want.red()) < tolerance &&
@@ -28,7 +28,7 @@ bool near(const QColor& c, const QColor& want, int tolerance = 24) {
            std::abs(c.blue() - want.blue()) < tolerance;
 }
 bool isPicture(const QColor& c) {
-    return near(c, kPictureColour);
+    return near(c, pictureColour);
 }
 
 // First and last index along a line whose pixel passes `is`; -1 when none.
@@ -135,7 +135,7 @@ private:
 TEST(ViewerOnScreen, DrawsThePictureWholeAndCentredInTheDisplayArea) {
     ViewerRun run;
     // A 2:1 landscape picture, larger than the area in both directions.
-    run.save(solid(1600, 800, kPictureColour), "grande photo.jpg", "JPEG");
+    run.save(solid(1600, 800, pictureColour), "grande photo.jpg", "JPEG");
     run.request("grande photo.jpg");
     XvfbServer x("1280x1024x24");
     run.start(x.displayEnv(), "pictarn-viewer");
@@ -174,19 +174,19 @@ TEST(ViewerOnScreen, DrawsThePictureWholeAndCentredInTheDisplayArea) {
 
 TEST(ViewerOnScreen, PictureNamedOnTheCommandLineIsShownInsteadOfPhotoTxts) {
     ViewerRun run;
-    run.save(solid(400, 300, kPictureColour), "a.jpg", "JPEG");
-    run.save(solid(400, 300, kOtherColour), "b.jpg", "JPEG");
+    run.save(solid(400, 300, pictureColour), "a.jpg", "JPEG");
+    run.save(solid(400, 300, otherColour), "b.jpg", "JPEG");
     run.request("a.jpg");
     XvfbServer x("1280x1024x24");
     run.start(x.displayEnv(), "pictarn-argument", {"--", run.path("b.jpg").toStdString()});
     // Fits: drawn at its own size, centred in the 1087 x 957 area at (184, 56).
     const QImage shot =
         run.grabWhen(x.display(), artifactPath("pictarn-argument.png"), [](const QImage& s) {
-            return !s.isNull() && near(s.pixelColor(727, 534), kOtherColour);
+            return !s.isNull() && near(s.pixelColor(727, 534), otherColour);
         });
     ASSERT_FALSE(shot.isNull()) << "the picture named on the command line never showed";
     const auto [x0, x1] =
-        extent(shot, false, 534, [](const QColor& c) { return near(c, kOtherColour); });
+        extent(shot, false, 534, [](const QColor& c) { return near(c, otherColour); });
     EXPECT_NEAR(x0, 184 + (1087 - 400) / 2.0, 1);
     EXPECT_EQ(x1 + 1 - x0, 400);
     run.stop();
@@ -197,7 +197,7 @@ TEST(ViewerOnScreen, FullScreenUnderAWindowManagerWithAPanel) {
         GTEST_SKIP() << *why;
     ViewerRun run;
     // Taller than the area: fitted to its whole height, down to its bottom edge.
-    run.save(solid(300, 1500, kPictureColour), "haute.jpg", "JPEG");
+    run.save(solid(300, 1500, pictureColour), "haute.jpg", "JPEG");
     run.request("haute.jpg");
     XDesktop desktop("1280x1024x24");
     ASSERT_GT(desktop.panel().y, 900) << "the panel is expected along the bottom edge";

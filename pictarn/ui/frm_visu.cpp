@@ -36,7 +36,7 @@ namespace {
 
 // photo.txt holds one path, and a path is at most PATH_MAX bytes: a longer
 // file is no path, and no more of it than that is read.
-constexpr std::size_t kMaxRequestBytes = PATH_MAX;
+constexpr std::size_t maxRequestBytes = PATH_MAX;
 
 // The folder part of a path: "/a/b.jpg" gives "/a", "/b.jpg" gives "/".
 QByteArray folderOf(const QByteArray& path) {
@@ -64,7 +64,7 @@ FrmVisu::FrmVisu(FileSystem& files, PictureLoader& pictures, vorlane::MessageBox
     Dos->setObjectName(QStringLiteral("Dos"));
     Dos->setAccessibleName(QStringLiteral("Dossiers"));
     Dos->setGeometry(twipsRect(120, 1200, 2535, 3015));
-    Fi = new FileList(files_, calls_, kPicturePattern, this);
+    Fi = new FileList(files_, calls_, picturePattern, this);
     Fi->setObjectName(QStringLiteral("Fi"));
     Fi->setAccessibleName(QStringLiteral("Fichiers"));
     Fi->setGeometry(twipsRect(120, 4200, 2535, 3144));
@@ -142,7 +142,7 @@ void FrmVisu::Form_Load() {
         return;
     }
     const QByteArray path =
-        vorlane::readRequestBytes(places_.rootFolder() + "photo.txt", kMaxRequestBytes)
+        vorlane::readRequestBytes(places_.rootFolder() + "photo.txt", maxRequestBytes)
             .value_or(QByteArray());
     setPath(path, vorlane::decodeFileText(path));
 }

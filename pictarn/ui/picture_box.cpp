@@ -9,7 +9,7 @@
 namespace vorlane::pictarn {
 namespace {
 
-const QString kNoPicture = QStringLiteral("Aucune image");
+const QString noPicture = QStringLiteral("Aucune image");
 
 // A picture to a screen reader, rather than the plain client area a widget
 // would be.
@@ -31,7 +31,7 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(QStringLiteral("Image"));
-    setAccessibleDescription(kNoPicture);
+    setAccessibleDescription(noPicture);
 }
 
 QSize PictureBox::deviceSize() const {
@@ -43,7 +43,7 @@ QSize PictureBox::deviceSize() const {
 void PictureBox::clear() {
     pixmap_ = QPixmap();
     target_ = QRectF();
-    setAccessibleDescription(kNoPicture);
+    setAccessibleDescription(noPicture);
     update();
 }
 

@@ -54,7 +54,7 @@ Size swayOutput(const SwaySession& sway) {
 std::vector<std::string> swayEnv(const SwaySession& sway) {
     auto e = sway.clientEnv();
     e.push_back("DISPLAY=");
-    e.push_back(kNoSessionBusEnv);
+    e.push_back(noSessionBusEnv);
     return e;
 }
 
@@ -448,7 +448,7 @@ TEST(OnWeston, AMutterOnTheSessionBusThatIsNotTheCompositorIsLeftAlone) {
     const auto before = mutter.primaryMonitor();
     ASSERT_EQ(before, (MutterSession::Monitor{"LVDS1", 2560, 1600, 1, true}));
     std::vector<std::string> env = weston.clientEnv();
-    std::replace(env.begin(), env.end(), std::string(kNoSessionBusEnv), mutter.bus().addressEnv());
+    std::replace(env.begin(), env.end(), std::string(noSessionBusEnv), mutter.bus().addressEnv());
     ASSERT_NE(std::find(env.begin(), env.end(), mutter.bus().addressEnv()), env.end());
 
     ProgramsFolder programs;
@@ -480,7 +480,7 @@ TEST(OnWayland, AnUnreachableCompositorEndsWithStatus1) {
     for (const char* program : {"lumoset", "lumora"}) {
         const auto r = runIn(programs, program,
                              {"WAYLAND_DISPLAY=" + (runtime / "wayland-none").string(),
-                              "XDG_RUNTIME_DIR=" + runtime.string(), "DISPLAY=", kNoSessionBusEnv});
+                              "XDG_RUNTIME_DIR=" + runtime.string(), "DISPLAY=", noSessionBusEnv});
         EXPECT_EQ(r.exitCode, 1) << program << ": " << r.err;
         EXPECT_NE(r.err.find("WAYLAND_DISPLAY"), std::string::npos) << r.err;
     }

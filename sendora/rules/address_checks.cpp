@@ -11,7 +11,7 @@
 namespace vorlane::sendora {
 namespace {
 
-constexpr char16_t kAt = u'@';
+constexpr char16_t atSign = u'@';
 
 // Position (1-based) of the first `needle` at or after `from`, or 0.
 qsizetype positionFrom(QStringView text, QChar needle, qsizetype from) {
@@ -27,9 +27,9 @@ bool shapeHolds(QStringView address) {
     if (address.isEmpty())
         return true;
     const qsizetype length = address.size();
-    const qsizetype at = positionFrom(address, kAt, 1);
+    const qsizetype at = positionFrom(address, atSign, 1);
     // Without an at sign, `at` is 0 and this searches the whole address.
-    const qsizetype second = positionFrom(address.right(length - at), kAt, 1);
+    const qsizetype second = positionFrom(address.right(length - at), atSign, 1);
     const qsizetype dot = positionFrom(address, QLatin1Char('.'), at + 1);
     return at > 1 && dot > 1 && length > 2 && dot - at > 1 && second == 0;
 }

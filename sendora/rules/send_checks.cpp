@@ -13,15 +13,15 @@ MailFields trimFields(const MailFields& fields) {
 
 std::optional<QString> firstFailingCheck(const MailFields& trimmed) {
     if (trimmed.recipients.isEmpty())
-        return kPasDeDestinataire;
+        return pasDeDestinataire;
     if (trimmed.subject.isEmpty())
-        return kPasDeSujet;
+        return pasDeSujet;
     if (trimmed.body.isEmpty())
-        return kPasDeMessage;
+        return pasDeMessage;
     if (!VerifieEmail(trimmed.sender))
-        return kEmetteurIncorrect;
+        return emetteurIncorrect;
     if (!VerifieListeDestinataires(trimmed.recipients))
-        return kDestinataireIncorrect;
+        return destinataireIncorrect;
     return std::nullopt;
 }
 
@@ -69,14 +69,14 @@ QString sendFailureMessage(MailServiceState service, SendFailure failure,
                            const QString& attachment) {
     switch (service) {
     case MailServiceState::Missing:
-        return kEchecEnvoi + QLatin1Char('\n') + kPasDeSendmail;
+        return echecEnvoi + QLatin1Char('\n') + pasDeSendmail;
     case MailServiceState::NotExecutable:
-        return kEchecEnvoi + QLatin1Char('\n') + kSendmailNonExecutable;
+        return echecEnvoi + QLatin1Char('\n') + sendmailNonExecutable;
     case MailServiceState::Present:
         break;
     }
     const QString line = failureLine(failure, attachment);
-    return line.isEmpty() ? kEchecEnvoi : kEchecEnvoi + QLatin1Char('\n') + line;
+    return line.isEmpty() ? echecEnvoi : echecEnvoi + QLatin1Char('\n') + line;
 }
 
 } // namespace vorlane::sendora

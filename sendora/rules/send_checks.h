@@ -18,19 +18,19 @@ struct MailFields {
     QString attachment;
 };
 
-inline const QString kTitreErreur = QStringLiteral("Erreur !");
-inline const QString kPasDeDestinataire = QStringLiteral("Pas de destinataire(s) !");
-inline const QString kPasDeSujet = QStringLiteral("Pas de sujet !");
-inline const QString kPasDeMessage = QStringLiteral("Pas de message !");
-inline const QString kEmetteurIncorrect =
+inline const QString titreErreur = QStringLiteral("Erreur !");
+inline const QString pasDeDestinataire = QStringLiteral("Pas de destinataire(s) !");
+inline const QString pasDeSujet = QStringLiteral("Pas de sujet !");
+inline const QString pasDeMessage = QStringLiteral("Pas de message !");
+inline const QString emetteurIncorrect =
     QStringLiteral("L'adresse email de l'expéditeur est incorrecte !");
-inline const QString kDestinataireIncorrect =
+inline const QString destinataireIncorrect =
     QStringLiteral("L'adresse email de l'un des destinataire(s) est incorrecte !");
-inline const QString kEchecEnvoi =
+inline const QString echecEnvoi =
     QStringLiteral("Une erreur est survenue lors de l'envoit du message !");
-inline const QString kPasDeSendmail =
+inline const QString pasDeSendmail =
     QStringLiteral("Aucun programme d'envoi de courrier (sendmail) n'est installé.");
-inline const QString kSendmailNonExecutable =
+inline const QString sendmailNonExecutable =
     QStringLiteral("Le programme d'envoi de courrier (sendmail) ne peut pas être lancé.");
 
 // Shown at start-up when the request file holds more than its bound; the
@@ -44,7 +44,7 @@ MailFields trimFields(const MailFields& fields);
 // the message may go to the mail transport.
 std::optional<QString> firstFailingCheck(const MailFields& trimmed);
 
-// The box text after a failed send: kEchecEnvoi, with a second line naming
+// The box text after a failed send: echecEnvoi, with a second line naming
 // the cause when the mail service is not there, or else when the message's
 // attachment (trimmed path `attachment`) or subject kept it from going out.
 QString sendFailureMessage(MailServiceState service, SendFailure failure = SendFailure::Unexplained,

@@ -12,7 +12,7 @@ std::chrono::milliseconds sendmailLimit(const QString& environmentValue) {
     const qlonglong seconds = environmentValue.trimmed().toLongLong(&ok);
     // A day is far more than any hand-over needs and keeps the sum in range.
     if (!ok || seconds <= 0 || seconds > 86400)
-        return kDefaultSendmailLimit;
+        return defaultSendmailLimit;
     return std::chrono::seconds(seconds);
 }
 

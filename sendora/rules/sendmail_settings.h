@@ -6,7 +6,7 @@
 
 namespace vorlane::sendora {
 
-inline constexpr std::chrono::seconds kDefaultSendmailLimit{60};
+inline constexpr std::chrono::seconds defaultSendmailLimit{60};
 
 // $VORLANE_SENDMAIL's value when set and not empty, else /usr/sbin/sendmail.
 QString sendmailProgram(const QString& environmentValue);

@@ -68,7 +68,7 @@ protected:
     QStringList shownTexts() const {
         QStringList texts;
         for (const auto& call : box.calls) {
-            EXPECT_EQ(call.title, vorlane::sendora::kTitreErreur);
+            EXPECT_EQ(call.title, vorlane::sendora::titreErreur);
             EXPECT_EQ(call.icon, vorlane::MessageBox::Icon::Stop);
             EXPECT_EQ(call.buttons, vorlane::MessageBox::Buttons::Ok);
             texts << call.text;
@@ -219,18 +219,18 @@ TEST_F(Frm000Test, EachCheckShowsItsOwnMessageAndNothingGoesOut) {
         QString expected;
     };
     const Case cases[] = {
-        {{}, {}, {}, {}, vorlane::sendora::kPasDeDestinataire},
+        {{}, {}, {}, {}, vorlane::sendora::pasDeDestinataire},
         {{},
          QStringLiteral("   "),
          QStringLiteral("s"),
          QStringLiteral("m"),
-         vorlane::sendora::kPasDeDestinataire},
-        {{}, ok, QStringLiteral("   "), QStringLiteral("m"), vorlane::sendora::kPasDeSujet},
-        {{}, ok, QStringLiteral("s"), QStringLiteral("  "), vorlane::sendora::kPasDeMessage},
+         vorlane::sendora::pasDeDestinataire},
+        {{}, ok, QStringLiteral("   "), QStringLiteral("m"), vorlane::sendora::pasDeSujet},
+        {{}, ok, QStringLiteral("s"), QStringLiteral("  "), vorlane::sendora::pasDeMessage},
         {QStringLiteral("bad"), QStringLiteral("bad"), QStringLiteral("s"), QStringLiteral("m"),
-         vorlane::sendora::kEmetteurIncorrect},
+         vorlane::sendora::emetteurIncorrect},
         {ok, ok + QStringLiteral(";b@y"), QStringLiteral("s"), QStringLiteral("m"),
-         vorlane::sendora::kDestinataireIncorrect},
+         vorlane::sendora::destinataireIncorrect},
     };
     open();
     for (const auto& c : cases) {
@@ -271,7 +271,7 @@ TEST_F(Frm000Test, TransportFailureShowsTheMailSystemMessageAndKeepsEveryField) 
                              QStringLiteral(" /no/such/file ")};
     fill(typed[0], typed[1], typed[2], typed[3], typed[4]);
     send();
-    EXPECT_EQ(shownTexts(), QStringList{vorlane::sendora::kEchecEnvoi});
+    EXPECT_EQ(shownTexts(), QStringList{vorlane::sendora::echecEnvoi});
     EXPECT_EQ(transport.sent.size(), 1u);
     EXPECT_EQ(line("sEmetteur")->text(), typed[0]);
     EXPECT_EQ(line("sDestinataires")->text(), typed[1]);
@@ -327,8 +327,8 @@ TEST_F(Frm000Test, TheCauseOfAFailureIsNamedOnASecondLine) {
         transport.failure = c.failure;
         send();
         const QString expected = c.secondLine.isEmpty()
-                                     ? vorlane::sendora::kEchecEnvoi
-                                     : vorlane::sendora::kEchecEnvoi + u'\n' + c.secondLine;
+                                     ? vorlane::sendora::echecEnvoi
+                                     : vorlane::sendora::echecEnvoi + u'\n' + c.secondLine;
         EXPECT_EQ(shownTexts(), QStringList{expected});
     }
     EXPECT_EQ(line("sPiece")->text(), QStringLiteral("  ") + piece + QStringLiteral(" "));
@@ -373,7 +373,7 @@ TEST_F(Frm000Test, WhileTheMailGoesOutTheWindowAnswersAndTakesNoFurtherInput) {
 
     ASSERT_TRUE(calls.runNext());
     EXPECT_EQ(transport.sent.size(), 1u);
-    EXPECT_EQ(shownTexts(), QStringList{vorlane::sendora::kEchecEnvoi});
+    EXPECT_EQ(shownTexts(), QStringList{vorlane::sendora::echecEnvoi});
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     for (const char* name : {"sEmetteur", "sDestinataires", "sSujet", "sMessage", "sPiece",
                              "Cmd_Send", "Cmd_Nouveau", "Cmd_parcourir"})
@@ -429,7 +429,7 @@ TEST_F(Frm000Test, ClosingDuringASendWaitsForTheOutcome) {
     EXPECT_TRUE(window->isVisible());
     calls.runNext();
     EXPECT_FALSE(window->isVisible()) << "the window did not close once the outcome was in";
-    EXPECT_EQ(shownTexts(), QStringList{vorlane::sendora::kEchecEnvoi});
+    EXPECT_EQ(shownTexts(), QStringList{vorlane::sendora::echecEnvoi});
     EXPECT_EQ(transport.sent.size(), 1u);
 }
 

@@ -38,16 +38,16 @@ TEST(FirstFailingCheck, ReportsOnlyTheFirstFailureInOrder) {
         const char* why;
     };
     const Case cases[] = {
-        {{}, vorlane::sendora::kPasDeDestinataire, "everything empty"},
+        {{}, vorlane::sendora::pasDeDestinataire, "everything empty"},
         {{bad, {}, {}, {}, {}},
-         vorlane::sendora::kPasDeDestinataire,
+         vorlane::sendora::pasDeDestinataire,
          "bad sender but no recipients"},
-        {{{}, ok, {}, m, {}}, vorlane::sendora::kPasDeSujet, "no subject"},
-        {{{}, ok, s, {}, {}}, vorlane::sendora::kPasDeMessage, "no message"},
-        {{bad, bad, s, m, {}}, vorlane::sendora::kEmetteurIncorrect, "sender before recipients"},
-        {{ok, bad, s, m, {}}, vorlane::sendora::kDestinataireIncorrect, "bad recipient"},
+        {{{}, ok, {}, m, {}}, vorlane::sendora::pasDeSujet, "no subject"},
+        {{{}, ok, s, {}, {}}, vorlane::sendora::pasDeMessage, "no message"},
+        {{bad, bad, s, m, {}}, vorlane::sendora::emetteurIncorrect, "sender before recipients"},
+        {{ok, bad, s, m, {}}, vorlane::sendora::destinataireIncorrect, "bad recipient"},
         {{ok, ok + ";" + bad, s, m, {}},
-         vorlane::sendora::kDestinataireIncorrect,
+         vorlane::sendora::destinataireIncorrect,
          "bad second recipient"},
         {{{}, ok, s, m, {}}, std::nullopt, "empty sender is fine"},
         {{ok, ok + " ; b@y.fr;", s, m, QStringLiteral("/no/such/file")},
@@ -59,10 +59,10 @@ TEST(FirstFailingCheck, ReportsOnlyTheFirstFailureInOrder) {
 }
 
 TEST(FirstFailingCheck, MessagesReadExactly) {
-    EXPECT_EQ(vorlane::sendora::kTitreErreur, QStringLiteral("Erreur !"));
-    EXPECT_EQ(vorlane::sendora::kEmetteurIncorrect,
+    EXPECT_EQ(vorlane::sendora::titreErreur, QStringLiteral("Erreur !"));
+    EXPECT_EQ(vorlane::sendora::emetteurIncorrect,
               QString::fromUtf16(u"L'adresse email de l'exp\u00e9diteur est incorrecte !"));
-    EXPECT_EQ(vorlane::sendora::kEchecEnvoi,
+    EXPECT_EQ(vorlane::sendora::echecEnvoi,
               QStringLiteral("Une erreur est survenue lors de l'envoit du message !"));
 }
 

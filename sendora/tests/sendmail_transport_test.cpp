@@ -103,7 +103,7 @@ protected:
         return path;
     }
     static SendmailTransport realMta() {
-        return SendmailTransport(QString::fromLatin1(vorlane::testing::kSystemSendmail), 30s);
+        return SendmailTransport(QString::fromLatin1(vorlane::testing::systemSendmail), 30s);
     }
 
     QTemporaryDir dir;

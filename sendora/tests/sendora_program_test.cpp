@@ -129,7 +129,7 @@ grep -m1 '^Subject:' DIR/message-$$.eml >> DIR/subjects)";
     XvfbServer x;
 };
 
-const std::string kTitle = "^Envoi d'Emails via Outlook express !$";
+const std::string title = "^Envoi d'Emails via Outlook express !$";
 
 // The shared libraries mapped into a running process.
 QStringList mappedLibraries(pid_t pid) {
@@ -148,7 +148,7 @@ QStringList mappedLibraries(pid_t pid) {
 TEST_F(SendoraProgram, TheWindowMapsWithoutTheMailLibrariesAndASendLoadsThem) {
     const QString out = root.filePath(QStringLiteral("message.eml"));
     const auto program = start(sendmailScript("cat > '" + out.toLocal8Bit() + "'"));
-    const auto window = waitForWindow(x.display(), kTitle);
+    const auto window = waitForWindow(x.display(), title);
     ASSERT_TRUE(window) << "the mail window never appeared";
     settle(*window);
     const auto mailLibraries = [&] {
@@ -174,7 +174,7 @@ TEST_F(SendoraProgram, ShowsTheMailWindowAndSendsWhatIsTyped) {
     const QString args = root.filePath(QStringLiteral("args"));
     const auto program = start(sendmailScript("printf '%s\\n' \"$@\" > '" + args.toLocal8Bit() +
                                               "'\ncat > '" + out.toLocal8Bit() + "'"));
-    const auto window = waitForWindow(x.display(), kTitle);
+    const auto window = waitForWindow(x.display(), title);
     ASSERT_TRUE(window) << "the mail window never appeared";
 
     const std::string png = artifactPath("sendora-window.png");
@@ -211,7 +211,7 @@ TEST_F(SendoraProgram, ShowsTheMailWindowAndSendsWhatIsTyped) {
 TEST_F(SendoraProgram, EnterPressesTheFocusedButtonAndMakesANewLineInTheMessage) {
     const QString out = root.filePath(QStringLiteral("message.eml"));
     const auto program = start(sendmailScript("cat > '" + out.toLocal8Bit() + "'"));
-    const auto window = waitForWindow(x.display(), kTitle);
+    const auto window = waitForWindow(x.display(), title);
     ASSERT_TRUE(window) << "the mail window never appeared";
     xdotool({"windowfocus", "--sync", std::to_string(*window)});
     clickAt(*window, 270 + 200, 4470 + 150); // sSujet
@@ -236,7 +236,7 @@ TEST_F(SendoraProgram, EnterPressesTheFocusedButtonAndMakesANewLineInTheMessage)
 
 TEST_F(SendoraProgram, PressesDuringASlowHandOverSendOneMessageAndTheWindowAnswersPings) {
     const auto program = start(heldStandIn());
-    const auto window = waitForWindow(x.display(), kTitle);
+    const auto window = waitForWindow(x.display(), title);
     ASSERT_TRUE(window) << "the mail window never appeared";
     typeMessage(*window); // ends with Alt+E
     const QString started = root.filePath(QStringLiteral("started"));
@@ -264,7 +264,7 @@ TEST_F(SendoraProgram, PressesDuringASlowHandOverSendOneMessageAndTheWindowAnswe
 
 TEST_F(SendoraProgram, ClosingDuringAHandOverWaitsUntilTheMessageIsWhole) {
     const auto program = start(heldStandIn());
-    const auto window = waitForWindow(x.display(), kTitle);
+    const auto window = waitForWindow(x.display(), title);
     ASSERT_TRUE(window) << "the mail window never appeared";
     typeMessage(*window);
     const QString started = root.filePath(QStringLiteral("started"));
@@ -297,7 +297,7 @@ QRect textArea(const QImage& shot) {
 
 TEST_F(SendoraProgram, AMissingSendmailIsNamedOnTheErrorBoxsSecondLine) {
     const auto program = start(root.filePath(QStringLiteral("no-such-sendmail")));
-    const auto window = waitForWindow(x.display(), kTitle);
+    const auto window = waitForWindow(x.display(), title);
     ASSERT_TRUE(window) << "the mail window never appeared";
     typeMessage(*window);
     const auto box = waitForWindow(x.display(), "^Erreur !$", 30s);
@@ -377,7 +377,7 @@ protected:
     QString attachment = path("notes.txt");
 };
 
-const QByteArray kAttachmentBase64 = QByteArray("contenu").toBase64();
+const QByteArray attachmentBase64 = QByteArray("contenu").toBase64();
 
 TEST_P(SendoraTransportFault, ShowsTheErrorAndKeepsWhatWasTyped) {
     const Fault& fault = GetParam();
@@ -391,7 +391,7 @@ TEST_P(SendoraTransportFault, ShowsTheErrorAndKeepsWhatWasTyped) {
     if (!fault.failing.isEmpty())
         writeStandIn(fault.failing);
     const auto program = start(sendmail, fault.limit, fault.fileSizeBlocks);
-    const auto window = waitForWindow(x.display(), kTitle);
+    const auto window = waitForWindow(x.display(), title);
     ASSERT_TRUE(window) << "the mail window never appeared";
 
     typeEveryField(*window);
@@ -435,7 +435,7 @@ TEST_P(SendoraTransportFault, ShowsTheErrorAndKeepsWhatWasTyped) {
     ASSERT_TRUE(waitUntil(
         [&] {
             QFile f(path("message.eml"));
-            return f.open(QIODevice::ReadOnly) && f.readAll().contains(kAttachmentBase64);
+            return f.open(QIODevice::ReadOnly) && f.readAll().contains(attachmentBase64);
         },
         15s))
         << "nothing reached the sendmail interface after the fault";

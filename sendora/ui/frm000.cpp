@@ -24,10 +24,10 @@
 namespace vorlane::sendora {
 namespace {
 
-const QColor kDefaultText; // invalid: keep the palette's colour
-const QColor kDarkBlue(0x00, 0x00, 0x80);
-const QColor kBlue(0x00, 0x00, 0xff);
-const QColor kGrey(0x80, 0x80, 0x80);
+const QColor defaultText; // invalid: keep the palette's colour
+const QColor darkBlue(0x00, 0x00, 0x80);
+const QColor blue(0x00, 0x00, 0xff);
+const QColor grey(0x80, 0x80, 0x80);
 
 } // namespace
 
@@ -58,20 +58,20 @@ void Frm000::buildControls() {
     image->setPixmap(programIcon(QStringLiteral("sendora")).pixmap(image->size()));
 
     addLabel("Label1", QStringLiteral("Envoi d'un message Email"), 660, 336, 1908, 192, false,
-             kDefaultText, false);
+             defaultText, false);
     addLine("Line1", 120, 630, 10110);
     QLabel* label2 = addLabel("Label2", QStringLiteral("Emetteur:"), 270, 780, 990, 240, true,
-                              kDefaultText, false);
+                              defaultText, false);
     sEmetteur = addTextBox(this, "sEmetteur", 270, 1050, 3735, 315);
-    addLabel("Label9", QStringLiteral("Note:"), 270, 1560, 480, 195, true, kDefaultText, false);
+    addLabel("Label9", QStringLiteral("Note:"), 270, 1560, 480, 195, true, defaultText, false);
     QLabel* label10 = addLabel(
         "Label10",
         QStringLiteral("Il n'est pas obligatoire de préciser l'emetteur. Le message est envoyé "
                        "avec le compte par défaut de la messagerie (Ici: Outlook Express par "
                        "défaut)"),
-        270, 1830, 4425, 585, false, kDefaultText, true);
+        270, 1830, 4425, 585, false, defaultText, true);
     QLabel* label11 = addLabel("Label11", QStringLiteral("Pièce jointe:"), 4800, 780, 1305, 240,
-                               true, kDefaultText, false);
+                               true, defaultText, false);
 
     auto* box = new GroupFrame(this);
     box->setObjectName(QStringLiteral("Picture1"));
@@ -83,27 +83,27 @@ void Frm000::buildControls() {
     Cmd_parcourir = addButton(box, "Cmd_parcourir", QStringLiteral("Parcourir"), border + 120,
                               border + 480, 1785, 345);
 
-    addLabel("Label12", QStringLiteral("Note:"), 4830, 2610, 480, 195, true, kDarkBlue, false);
+    addLabel("Label12", QStringLiteral("Note:"), 4830, 2610, 480, 195, true, darkBlue, false);
     QLabel* label13 = addLabel(
         "Label13",
         QStringLiteral("L'envoi utilise la messagerie OUTLOOK Express de Windows à condition "
                        "qu'il soit sélectionné dans les préférences Internet."),
-        4836, 2820, 4932, 384, false, kBlue, true);
+        4836, 2820, 4932, 384, false, blue, true);
     QLabel* label3 = addLabel("Label3", QStringLiteral("Destinataires:"), 270, 2790, 1455, 240,
-                              true, kDefaultText, false);
+                              true, defaultText, false);
     QLabel* label4 =
         addLabel("Label4", QStringLiteral("Séparer les destinataires par un point virgule !"), 270,
-                 3060, 5235, 225, false, kDarkBlue, false);
+                 3060, 5235, 225, false, darkBlue, false);
     sDestinataires = addTextBox(this, "sDestinataires", 270, 3450, 6255, 315);
     // The whole request file goes in, however long: a line edit would
     // otherwise cut it at 32 767 characters without a word.
     sDestinataires->setMaxLength(std::numeric_limits<int>::max());
     addLine("Line2", 150, 4020, 10140);
-    QLabel* label5 = addLabel("Label5", QStringLiteral("Sujet:"), 270, 4170, 600, 240, true,
-                              kDefaultText, false);
+    QLabel* label5 =
+        addLabel("Label5", QStringLiteral("Sujet:"), 270, 4170, 600, 240, true, defaultText, false);
     sSujet = addTextBox(this, "sSujet", 270, 4470, 6285, 315);
     QLabel* label6 = addLabel("Label6", QStringLiteral("Message:"), 270, 4890, 1035, 240, true,
-                              kDefaultText, false);
+                              defaultText, false);
 
     sMessage = new QPlainTextEdit(this);
     sMessage->setObjectName(QStringLiteral("sMessage"));
@@ -113,9 +113,9 @@ void Frm000::buildControls() {
 
     Cmd_Send = addButton(this, "Cmd_Send", QStringLiteral("&Envoyer"), 8550, 7680, 1455, 375);
     Cmd_Nouveau = addButton(this, "Cmd_Nouveau", QStringLiteral("&Nouveau"), 7020, 7680, 1455, 375);
-    addLabel("Label7", QStringLiteral("MAPI Session"), 300, 8052, 996, 192, false, kDefaultText,
+    addLabel("Label7", QStringLiteral("MAPI Session"), 300, 8052, 996, 192, false, defaultText,
              false);
-    addLabel("Label8", QStringLiteral("MAPI Message"), 1476, 8052, 1080, 192, false, kDefaultText,
+    addLabel("Label8", QStringLiteral("MAPI Message"), 1476, 8052, 1080, 192, false, defaultText,
              false);
 
     // What a screen reader says for each field: its caption as its name, the
@@ -184,7 +184,7 @@ QFrame* Frm000::addLine(const char* name, double left, double top, double right)
     line->setGeometry(twipsRect(left, top, right - left, 15));
     line->setAutoFillBackground(true);
     QPalette p = line->palette();
-    p.setColor(QPalette::Window, kGrey);
+    p.setColor(QPalette::Window, grey);
     line->setPalette(p);
     return line;
 }
@@ -242,7 +242,7 @@ bool Frm000::ChargeDestinataires() {
     if (!text) {
         if (text.error() == ReadError::TooLarge)
             QTimer::singleShot(0, this, [this, path = folder + name] {
-                messageBox_.show(fichierDestinatairesTropGrand(path), kTitreErreur,
+                messageBox_.show(fichierDestinatairesTropGrand(path), titreErreur,
                                  MessageBox::Icon::Stop);
             });
         return false;
@@ -263,7 +263,7 @@ void Frm000::Cmd_Send_Click() {
     const MailFields fields = trimFields({sEmetteur->text(), sDestinataires->text(), sSujet->text(),
                                           sMessage->toPlainText(), sPiece->text()});
     if (const auto failure = firstFailingCheck(fields)) {
-        messageBox_.show(*failure, kTitreErreur, MessageBox::Icon::Stop);
+        messageBox_.show(*failure, titreErreur, MessageBox::Icon::Stop);
         return;
     }
     startSend(fields);
@@ -291,7 +291,7 @@ void Frm000::Cmd_Send_Done(SendOutcome outcome) {
     setSending(false);
     if (!outcome.sent)
         messageBox_.show(sendFailureMessage(outcome.service, outcome.failure, outcome.attachment),
-                         kTitreErreur, MessageBox::Icon::Stop);
+                         titreErreur, MessageBox::Icon::Stop);
     if (closeAfterSend_)
         close();
 }

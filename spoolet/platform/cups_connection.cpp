@@ -5,8 +5,8 @@
 namespace vorlane::spoolet {
 namespace {
 
-constexpr int kConnectMilliseconds = 1000;
-constexpr double kIoSeconds = 1.0;
+constexpr int connectMilliseconds = 1000;
+constexpr double ioSeconds = 1.0;
 
 int giveUp(http_t*, void*) {
     return 0;
@@ -21,9 +21,9 @@ const char* noPassword(const char*, http_t*, const char*, const char*, void*) {
 HttpConnection connectToScheduler() {
     cupsSetPasswordCB2(noPassword, nullptr);
     HttpConnection http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
-                                     1, kConnectMilliseconds, nullptr));
+                                     1, connectMilliseconds, nullptr));
     if (http)
-        httpSetTimeout(http.get(), kIoSeconds, giveUp, nullptr);
+        httpSetTimeout(http.get(), ioSeconds, giveUp, nullptr);
     return http;
 }
 

@@ -45,7 +45,7 @@ private:
 };
 
 // The error number reported when the scheduler cannot be reached at all.
-inline constexpr int kSchedulerUnreachable = IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+inline constexpr int schedulerUnreachable = IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
 
 // Connects to the scheduler libcups is pointed at (CUPS_SERVER, client.conf
 // or the local socket), giving up after about one second, and with every

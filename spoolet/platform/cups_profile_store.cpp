@@ -7,10 +7,10 @@
 namespace vorlane::spoolet {
 namespace {
 
-const QString kPrinterPorts = QStringLiteral("PrinterPorts");
+const QString printerPorts = QStringLiteral("PrinterPorts");
 
 bool isPrinterPorts(const QString& section) {
-    return section.compare(kPrinterPorts, Qt::CaseInsensitive) == 0;
+    return section.compare(printerPorts, Qt::CaseInsensitive) == 0;
 }
 
 bool isDeviceKey(const QString& section, const QString& key) {

@@ -65,7 +65,7 @@ Answer ask(SchedulerConnection& connection, ipp_op_t operation, const QString& q
            const std::array<const char*, N>& requested, bool notCompletedOnly) {
     SchedulerConnection::Call call = connection.call();
     if (!call)
-        return {nullptr, kSchedulerUnreachable};
+        return {nullptr, schedulerUnreachable};
     ipp_t* request = queueRequest(operation, queue);
     if (notCompletedOnly)
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr,
@@ -122,9 +122,9 @@ std::vector<Event> eventsOf(ipp_t* response) {
 }
 
 // The events after which the texts may read differently.
-constexpr std::array<const char*, 6> kEvents{"printer-state-changed", "printer-config-changed",
-                                             "job-created",           "job-completed",
-                                             "job-state-changed",     "job-progress"};
+constexpr std::array<const char*, 6> watchedEvents{
+    "printer-state-changed", "printer-config-changed", "job-created",
+    "job-completed",         "job-state-changed",      "job-progress"};
 
 } // namespace
 
@@ -133,7 +133,7 @@ CupsSpooler::CupsSpooler(int leaseSeconds) : leaseSeconds_(leaseSeconds) {}
 DefaultPrinter CupsSpooler::defaultPrinter() {
     SchedulerConnection::Call call = connection_.call();
     if (!call)
-        return {lastDefault_, kSchedulerUnreachable};
+        return {lastDefault_, schedulerUnreachable};
     http_t* http = call.http();
     // Without a name libcups picks the user's default (lpoptions, LPDEST,
     // PRINTER), else the scheduler's.
@@ -147,7 +147,7 @@ DefaultPrinter CupsSpooler::defaultPrinter() {
     // tells the two apart.
     if (httpError(http) != 0 || call.timedOut()) {
         call.failed();
-        return {lastDefault_, kSchedulerUnreachable};
+        return {lastDefault_, schedulerUnreachable};
     }
     const int status = cupsLastError();
     if (succeeded(status) || status == IPP_STATUS_ERROR_NOT_FOUND)
@@ -156,15 +156,15 @@ DefaultPrinter CupsSpooler::defaultPrinter() {
 }
 
 PrinterAnswer CupsSpooler::printer(const QString& name) {
-    static constexpr std::array<const char*, 6> kRequested{
+    static constexpr std::array<const char*, 6> requestedAttributes{
         "printer-name",          "printer-make-and-model", "device-uri",
         "printer-uri-supported", "printer-state",          "printer-state-reasons"};
     const Answer answer =
-        ask(connection_, IPP_OP_GET_PRINTER_ATTRIBUTES, queueOf(name), kRequested, false);
+        ask(connection_, IPP_OP_GET_PRINTER_ATTRIBUTES, queueOf(name), requestedAttributes, false);
     if (!answer.response) {
         // A queue the scheduler does not know cannot be opened at all.
         const SpoolerStep step =
-            answer.status == IPP_STATUS_ERROR_NOT_FOUND || answer.status == kSchedulerUnreachable
+            answer.status == IPP_STATUS_ERROR_NOT_FOUND || answer.status == schedulerUnreachable
                 ? SpoolerStep::Open
                 : SpoolerStep::Query;
         return SpoolerFailure{step, answer.status};
@@ -200,9 +200,10 @@ PrinterAnswer CupsSpooler::printer(const QString& name) {
 }
 
 JobsAnswer CupsSpooler::jobs(const QString& name) {
-    static constexpr std::array<const char*, 5> kRequested{
+    static constexpr std::array<const char*, 5> requestedAttributes{
         "job-id", "job-state", "job-state-reasons", "job-impressions", "job-printer-state-message"};
-    const Answer answer = ask(connection_, IPP_OP_GET_JOBS, queueOf(name), kRequested, true);
+    const Answer answer =
+        ask(connection_, IPP_OP_GET_JOBS, queueOf(name), requestedAttributes, true);
     if (!answer.response)
         return SpoolerFailure{SpoolerStep::Query, answer.status};
     ipp_t* response = answer.response.get();
@@ -270,7 +271,8 @@ bool CupsSpooler::watch(const QString& name) {
     Subscription made;
     made.queue = queue;
     made.printerId =
-        subscribe(call, queueUri(queue), std::vector<const char*>(kEvents.begin(), kEvents.end()));
+        subscribe(call, queueUri(queue),
+                  std::vector<const char*>(watchedEvents.begin(), watchedEvents.end()));
     if (made.printerId == 0)
         return false;
     made.serverId = subscribe(call, serverUri(), {"job-completed"});

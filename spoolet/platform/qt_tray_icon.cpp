@@ -15,8 +15,8 @@
 namespace vorlane::spoolet {
 namespace {
 
-const QString kWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
-const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
+const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
 
 // The receiver of the watcher's host signals (the bus delivers to slots).
 class HostSignals final : public QObject {
@@ -82,7 +82,7 @@ void QtTrayIcon::watchTheWatcher() {
         availabilityPoll_.start();
         return;
     }
-    watcherName_ = std::make_unique<QDBusServiceWatcher>(kWatcher, bus,
+    watcherName_ = std::make_unique<QDBusServiceWatcher>(watcherService, bus,
                                                          QDBusServiceWatcher::WatchForOwnerChange);
     QObject::connect(watcherName_.get(), &QDBusServiceWatcher::serviceOwnerChanged,
                      [this](const QString&, const QString&, const QString& newOwner) {
@@ -94,11 +94,12 @@ void QtTrayIcon::watchTheWatcher() {
     // and wait for the answer. A stray signal costs one more question.
     for (const QString& signal : {QStringLiteral("StatusNotifierHostRegistered"),
                                   QStringLiteral("StatusNotifierHostUnregistered")})
-        bus.connect(QString(), kWatcherPath, kWatcher, signal, hostSignals_.get(), SLOT(changed()));
+        bus.connect(QString(), watcherPath, watcherService, signal, hostSignals_.get(),
+                    SLOT(changed()));
     QDBusMessage hasOwner = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
-    hasOwner << kWatcher;
+    hasOwner << watcherService;
     auto* answer = new QDBusPendingCallWatcher(bus.asyncCall(hasOwner), hostSignals_.get());
     QObject::connect(answer, &QDBusPendingCallWatcher::finished,
                      [this](QDBusPendingCallWatcher* call) {

@@ -64,7 +64,7 @@ int statusOfHttp(http_status_t status) {
     case HTTP_STATUS_REQUEST_TOO_LARGE:
         return IPP_STATUS_ERROR_REQUEST_VALUE;
     default:
-        return kSchedulerUnreachable;
+        return schedulerUnreachable;
     }
 }
 
@@ -131,7 +131,7 @@ IppMessage SchedulerConnection::Call::exchange(ipp_t* request, int& status) {
                 httpGetState(http_) != HTTP_STATE_WAITING) {
                 // Cut, garbled or longer than its message: nothing more can be read here.
                 failed();
-                status = kSchedulerUnreachable;
+                status = schedulerUnreachable;
                 return nullptr;
             }
             status = ippGetStatusCode(response.get());
@@ -141,7 +141,7 @@ IppMessage SchedulerConnection::Call::exchange(ipp_t* request, int& status) {
         }
         if (answer == HTTP_STATUS_ERROR || timedOut()) {
             failed();
-            status = kSchedulerUnreachable;
+            status = schedulerUnreachable;
             return nullptr;
         }
         httpFlush(http_);

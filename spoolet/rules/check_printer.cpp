@@ -22,7 +22,7 @@ QString CheckPrinter(Spooler& spooler, const DefaultPrinter& current, QString& P
     if (current.error)
         return cannotOpen(current.name.value_or(QString()), *current.error);
     if (!current.name)
-        return kNoDefaultPrinter;
+        return noDefaultPrinter;
     const QString& name = *current.name;
 
     const PrinterAnswer printer = spooler.printer(name);
@@ -46,7 +46,7 @@ QString CheckPrinter(Spooler& spooler, const DefaultPrinter& current, QString& P
         return QStringLiteral(" > EnumJobs Failed on second call! <  Error = ") +
                QString::number(failure->error);
     JobStr += jobBlocks(std::get<std::vector<JobRecord>>(jobs));
-    return kCheckSucceeded;
+    return checkSucceeded;
 }
 
 } // namespace vorlane::spoolet

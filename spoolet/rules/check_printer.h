@@ -10,7 +10,7 @@
 namespace vorlane::spoolet {
 
 // Text1 after a check in which every read succeeded.
-inline const QString kCheckSucceeded = QStringLiteral("Etat de l'imprimante");
+inline const QString checkSucceeded = QStringLiteral("Etat de l'imprimante");
 
 // Asks the spooler about the default printer. PrinterStr is replaced by the
 // printer block and JobStr appended to (callers pass both empty); the result

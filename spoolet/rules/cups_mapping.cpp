@@ -19,7 +19,7 @@ struct Mapping {
 
 using namespace std::string_view_literals;
 
-constexpr std::array kMappings{
+constexpr std::array mappings{
     Mapping{Attribute::PrinterState, u"processing"sv, printer_status::PRINTING},
     Mapping{Attribute::PrinterState, u"stopped"sv, printer_status::PAUSED},
     Mapping{Attribute::PrinterReason, u"paused"sv, printer_status::PAUSED},
@@ -50,7 +50,7 @@ std::uint32_t lookup(Attribute attribute, const QString& value) {
     std::uint32_t flags = 0;
     const std::u16string_view text(reinterpret_cast<const char16_t*>(value.utf16()),
                                    static_cast<std::size_t>(value.size()));
-    for (const auto& m : kMappings)
+    for (const auto& m : mappings)
         if (m.attribute == attribute && m.value == text)
             flags |= m.flag;
     return flags;

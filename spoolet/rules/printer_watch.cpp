@@ -28,7 +28,7 @@ std::optional<CheckTexts> PrinterWatch::refresh() {
     if (record && current.name)
         texts.printer = PrinterCondition{*current.name, record->status, record->warnings};
     shown_ = current;
-    lastSucceeded_ = texts.result == kCheckSucceeded;
+    lastSucceeded_ = texts.result == checkSucceeded;
     return texts;
 }
 

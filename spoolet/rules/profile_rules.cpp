@@ -3,14 +3,14 @@
 
 namespace vorlane::spoolet {
 namespace {
-const QChar kNul(u'\0');
+const QChar nulChar(u'\0');
 }
 
 QString profileKeyNamesBuffer(const QStringList& names, int size) {
     QString all;
     for (const auto& name : names) {
         all += name;
-        all += kNul;
+        all += nulChar;
     }
     // The list needs one more NUL to close it; without room for that the
     // profile cuts and reports size - 2.
@@ -22,7 +22,7 @@ QString profileKeyNamesBuffer(const QStringList& names, int size) {
 }
 
 QString GetNextKey(QString& text) {
-    const qsizetype nul = text.indexOf(kNul);
+    const qsizetype nul = text.indexOf(nulChar);
     if (nul < 0)
         return QString();
     const QString name = text.left(nul);
@@ -46,7 +46,7 @@ QString profileValueBuffer(const QString& value, int size) {
     if (size < 1)
         return QString();
     QString buffer = value.left(size - 1);
-    buffer += kNul;
+    buffer += nulChar;
     buffer += QString(size - buffer.size(), u' ');
     return buffer;
 }

@@ -6,13 +6,13 @@
 
 namespace vorlane::spoolet {
 
-inline constexpr int kKeyNamesBufferSize = 8102;
-inline constexpr int kValueBufferSize = 1024;
+inline constexpr int keyNamesBufferSize = 8102;
+inline constexpr int valueBufferSize = 1024;
 
 // What the profile copies for a section's key names into a buffer of `size`
 // characters: each name followed by a NUL. When they do not fit, the last name
 // is cut and size - 2 characters are returned, the last without its NUL.
-QString profileKeyNamesBuffer(const QStringList& names, int size = kKeyNamesBufferSize);
+QString profileKeyNamesBuffer(const QStringList& names, int size = keyNamesBufferSize);
 
 // Cuts the first name off a NUL-separated list: the text before the first NUL,
 // the list keeping what follows. Without a NUL: empty, the list unchanged.
@@ -24,7 +24,7 @@ QStringList keyNamesFromBuffer(QString keys);
 
 // A key's value as the profile leaves it in a buffer of `size` characters:
 // the value (cut to fit), a NUL, then blanks up to the end.
-QString profileValueBuffer(const QString& value, int size = kValueBufferSize);
+QString profileValueBuffer(const QString& value, int size = valueBufferSize);
 
 struct PrinterPorts {
     QString driver;

@@ -19,10 +19,10 @@ double relativeLuminance(Rgb colour);
 double contrastRatio(Rgb a, Rgb b);
 
 // The contrast that text needs against its background.
-inline constexpr double kTextContrast = 4.5;
+inline constexpr double textContrast = 4.5;
 
 // The preferred colour where it reaches the contrast on the background; else
 // black or white, whichever stands out more (one of them always reaches 4.5).
-Rgb readableTextColour(Rgb background, Rgb preferred, double minimum = kTextContrast);
+Rgb readableTextColour(Rgb background, Rgb preferred, double minimum = textContrast);
 
 } // namespace vorlane::spoolet

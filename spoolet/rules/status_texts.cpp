@@ -10,7 +10,7 @@
 namespace vorlane::spoolet {
 namespace {
 
-constexpr std::array<FlagText, 23> kPrinterFlags{{
+constexpr std::array<FlagText, 23> printerFlags{{
     {printer_status::BUSY, u"Occupée   "},
     {printer_status::DOOR_OPEN, u"Porte de L'imprimante Ouverte  "},
     {printer_status::ERROR, u"Erreur imprimante  "},
@@ -36,7 +36,7 @@ constexpr std::array<FlagText, 23> kPrinterFlags{{
     {printer_status::WARMING_UP, u"Warming Up  "},
 }};
 
-constexpr std::array<FlagText, 7> kJobFlags{{
+constexpr std::array<FlagText, 7> jobFlags{{
     {job_status::SPOOLING, u"Spooler  "},
     {job_status::OFFLINE, u"hors ligne "},
     {job_status::PAUSED, u"Pause  "},
@@ -59,34 +59,34 @@ QString signedDecimal(std::uint32_t value) {
     return QString::number(static_cast<std::int32_t>(value));
 }
 
-constexpr qsizetype kPointerStringLength = 256;
-constexpr qsizetype kStatusStringLength = 511;
+constexpr qsizetype pointerStringLength = 256;
+constexpr qsizetype statusStringLength = 511;
 
 } // namespace
 
 std::span<const FlagText> printerFlagTexts() {
-    return kPrinterFlags;
+    return printerFlags;
 }
 
 std::span<const FlagText> jobFlagTexts() {
-    return kJobFlags;
+    return jobFlags;
 }
 
 QString PrinterStatusText(std::uint32_t flags) {
     if (flags == 0)
-        return QStringLiteral("Etat de l'imprimante = prêt") + kCrLf;
-    QString text = flagTexts(kPrinterFlags, flags);
+        return QStringLiteral("Etat de l'imprimante = prêt") + crLf;
+    QString text = flagTexts(printerFlags, flags);
     if (text.isEmpty())
         text = QStringLiteral("Unknown Status of ") + signedDecimal(flags);
-    return QStringLiteral("Printer Status = ") + text + kCrLf;
+    return QStringLiteral("Printer Status = ") + text + crLf;
 }
 
 QString JobStatusText(const JobRecord& job) {
     if (job.statusText)
         return StatusStringFromPointer(*job.statusText);
     if (job.status == 0)
-        return QStringLiteral("Prêt!  ") + kCrLf;
-    QString text = flagTexts(kJobFlags, job.status);
+        return QStringLiteral("Prêt!  ") + crLf;
+    QString text = flagTexts(jobFlags, job.status);
     if (text.isEmpty())
         text = QStringLiteral(" Etat inconnu ") + signedDecimal(job.status);
     return text;
@@ -102,14 +102,14 @@ QString TrimNull(QString& text) {
 QString StringFromPointer(const std::optional<QString>& text) {
     if (!text)
         return QStringLiteral(" ");
-    QString copy = text->left(kPointerStringLength);
+    QString copy = text->left(pointerStringLength);
     return TrimNull(copy);
 }
 
 QString StatusStringFromPointer(const QString& text) {
     QString copy = text;
     TrimNull(copy);
-    copy.truncate(kStatusStringLength);
+    copy.truncate(statusStringLength);
     return copy;
 }
 
@@ -121,9 +121,9 @@ QString printerBlock(const PrinterRecord& printer) {
     if (port)
         port = withoutCredentials(*port);
     return PrinterStatusText(printer.status) + QStringLiteral("Nom de l imprimante = ") +
-           StringFromPointer(printer.name) + kCrLf +
+           StringFromPointer(printer.name) + crLf +
            QStringLiteral("Nom du driver d imprimante = ") + StringFromPointer(printer.driver) +
-           kCrLf + QStringLiteral("ip ou nom de l imrimante = ") + StringFromPointer(port) + kCrLf;
+           crLf + QStringLiteral("ip ou nom de l imrimante = ") + StringFromPointer(port) + crLf;
 }
 
 QString jobBlocks(const std::vector<JobRecord>& jobs) {
@@ -131,9 +131,9 @@ QString jobBlocks(const std::vector<JobRecord>& jobs) {
         return QStringLiteral("Pas de travail(s) impression!");
     QString text;
     for (const auto& job : jobs)
-        text += QStringLiteral("Job ID = ") + QString::number(job.jobId) + kCrLf +
-                QStringLiteral("Total Pages = ") + QString::number(job.totalPages) + kCrLf +
-                JobStatusText(job) + kCrLf;
+        text += QStringLiteral("Job ID = ") + QString::number(job.jobId) + crLf +
+                QStringLiteral("Total Pages = ") + QString::number(job.totalPages) + crLf +
+                JobStatusText(job) + crLf;
     return text;
 }
 

@@ -11,7 +11,7 @@
 
 namespace vorlane::spoolet {
 
-inline const QString kCrLf = QStringLiteral("\r\n");
+inline const QString crLf = QStringLiteral("\r\n");
 
 struct FlagText {
     std::uint32_t flag;
@@ -47,7 +47,7 @@ QString printerBlock(const PrinterRecord& printer);
 QString jobBlocks(const std::vector<JobRecord>& jobs);
 
 // Text1 when there is no default printer at all.
-inline const QString kNoDefaultPrinter = QStringLiteral("Aucune imprimante par défaut.");
+inline const QString noDefaultPrinter = QStringLiteral("Aucune imprimante par défaut.");
 
 // Text1 while the printer list is empty: the print service gave no answer, or
 // answered that no printer is installed.

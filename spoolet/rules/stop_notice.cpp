@@ -29,8 +29,8 @@ bool stopNotice(const std::optional<PrinterCondition>& before, const PrinterCond
 
 Notice stopNoticeTexts(const PrinterCondition& now) {
     QString line = PrinterStatusText(now.status);
-    if (line.endsWith(kCrLf))
-        line.chop(kCrLf.size());
+    if (line.endsWith(crLf))
+        line.chop(crLf.size());
     return {now.name, line.trimmed()};
 }
 

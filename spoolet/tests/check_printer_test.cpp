@@ -20,12 +20,12 @@ Texts check(fakes::FakeSpooler& spooler) {
     return t;
 }
 
-const PrinterRecord kIdle{0, QStringLiteral("Alpha"), QStringLiteral("Local Raw Printer"),
-                          QStringLiteral("file:///dev/null")};
+const PrinterRecord idle{0, QStringLiteral("Alpha"), QStringLiteral("Local Raw Printer"),
+                         QStringLiteral("file:///dev/null")};
 
 TEST(CheckPrinter, IdlePrinterWithoutJobs) {
     fakes::FakeSpooler spooler;
-    spooler.printerAnswer = kIdle;
+    spooler.printerAnswer = idle;
     const Texts t = check(spooler);
     EXPECT_EQ(t.result, QStringLiteral("Etat de l'imprimante"));
     EXPECT_EQ(t.printer, QStringLiteral("Etat de l'imprimante = prêt") + CRLF +
@@ -65,16 +65,16 @@ TEST(CheckPrinter, FailuresLeaveTheirTexts) {
     };
     const DefaultPrinter alpha{QStringLiteral("Alpha"), std::nullopt};
     const std::vector<Case> cases{
-        {"no default", {}, kIdle, std::vector<JobRecord>{}, kNoDefaultPrinter, false},
+        {"no default", {}, idle, std::vector<JobRecord>{}, noDefaultPrinter, false},
         {"scheduler gone",
          {QStringLiteral("Alpha"), 1283},
-         kIdle,
+         idle,
          std::vector<JobRecord>{},
          QStringLiteral("Cannot open printer Alpha, Error: 1283"),
          false},
         {"scheduler gone, name unknown",
          {std::nullopt, 1283},
-         kIdle,
+         idle,
          std::vector<JobRecord>{},
          QStringLiteral("Cannot open printer , Error: 1283"),
          false},
@@ -84,7 +84,7 @@ TEST(CheckPrinter, FailuresLeaveTheirTexts) {
          QStringLiteral(" > GetPrinter Failed on initial call! <"), false},
         {"second query", alpha, SpoolerFailure{SpoolerStep::Query, 1280}, std::vector<JobRecord>{},
          QStringLiteral("Couldn't get Printer Status!  Error = 1280"), false},
-        {"jobs", alpha, kIdle, SpoolerFailure{SpoolerStep::Query, 1283},
+        {"jobs", alpha, idle, SpoolerFailure{SpoolerStep::Query, 1283},
          QStringLiteral(" > EnumJobs Failed on second call! <  Error = 1283"), true},
     };
     for (const auto& c : cases) {

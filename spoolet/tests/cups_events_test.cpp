@@ -107,7 +107,7 @@ TEST_F(CupsEventsTest, EachChangeShowsAtTheNextRefreshAndNothingIsReadMeanwhile)
     const auto made = makeForm();
     Form1& form = *made;
     refresh(form);
-    ASSERT_EQ(ui(form).Text1->text(), kCheckSucceeded);
+    ASSERT_EQ(ui(form).Text1->text(), checkSucceeded);
     EXPECT_EQ(jobs(form), QStringLiteral("Pas de travail(s) impression!"));
     EXPECT_TRUE(printer(form).startsWith(QStringLiteral("Printer Status = Pause  \n")));
     EXPECT_EQ(subscriptions("Events").size(), 1u);
@@ -222,7 +222,7 @@ TEST_F(CupsEventsTest, ARestartedSchedulerIsSubscribedToAgain) {
                                           .arg(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE));
     scheduler->start();
     refresh(form);
-    EXPECT_EQ(ui(form).Text1->text(), kCheckSucceeded);
+    EXPECT_EQ(ui(form).Text1->text(), checkSucceeded);
     EXPECT_TRUE(printer(form).contains(QStringLiteral("Nom de l imprimante = Events")));
     EXPECT_EQ(jobs(form), QStringLiteral("Pas de travail(s) impression!"));
     EXPECT_EQ(counted.watches, 2);
@@ -291,7 +291,7 @@ TEST_F(CupsEventsTest, ARestartBetweenTwoRefreshesIsNoticedAndSubscribedToAgain)
     refresh(form);
     EXPECT_EQ(counted.watches, 2) << "the watch is taken again on the new scheduler";
     EXPECT_EQ(counted.printerReads, readsBefore + 1) << "the queue is read once more";
-    EXPECT_EQ(ui(form).Text1->text(), kCheckSucceeded);
+    EXPECT_EQ(ui(form).Text1->text(), checkSucceeded);
 }
 
 } // namespace

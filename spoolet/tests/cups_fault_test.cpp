@@ -19,7 +19,7 @@
 namespace vorlane::spoolet {
 namespace {
 
-const QString kOk = QStringLiteral("Etat de l'imprimante");
+const QString ok = QStringLiteral("Etat de l'imprimante");
 
 // Bytes the process holds on its heap right now.
 std::size_t heapInUse() {
@@ -67,14 +67,14 @@ TEST_F(CupsTest, TheTimerRidesOutASchedulerStopAndRestartWithoutGrowingItsHeap) 
     ASSERT_TRUE(ui(form).Timer1->isActive());
 
     // The running timer shows the error once cupsd is gone, the texts once it is back.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ui(form).Text1->text() == kOk; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ui(form).Text1->text() == ok; }, 10000));
     scheduler->stop();
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return ui(form).Text1->text() == unreachable("Beta"); }, 10000));
     EXPECT_EQ(ui(form).Text2->toPlainText(), QString());
     EXPECT_EQ(ui(form).Text3->toPlainText(), QString());
     scheduler->start();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ui(form).Text1->text() == kOk; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ui(form).Text1->text() == ok; }, 10000));
     EXPECT_EQ(ui(form).Text3->toPlainText().count(QStringLiteral("Job ID = ")), 2);
     ui(form).Timer1->stop();
 
@@ -91,7 +91,7 @@ TEST_F(CupsTest, TheTimerRidesOutASchedulerStopAndRestartWithoutGrowingItsHeap) 
                 scheduler->stop();
             for (int i = 0; i < ticks; ++i)
                 refresh(form);
-            ASSERT_EQ(ui(form).Text1->text(), up ? kOk : unreachable("Beta"));
+            ASSERT_EQ(ui(form).Text1->text(), up ? ok : unreachable("Beta"));
         }
         scheduler->start();
         refresh(form);
@@ -100,9 +100,9 @@ TEST_F(CupsTest, TheTimerRidesOutASchedulerStopAndRestartWithoutGrowingItsHeap) 
     const std::size_t before = heapInUse();
     round(250);
     const std::size_t after = heapInUse();
-    constexpr std::size_t kSlack = 96 * 1024;
-    EXPECT_LT(after, before + kSlack) << "the heap grew by " << (after - before) << " bytes";
-    EXPECT_EQ(ui(form).Text1->text(), kOk);
+    constexpr std::size_t heapSlack = 96 * 1024;
+    EXPECT_LT(after, before + heapSlack) << "the heap grew by " << (after - before) << " bytes";
+    EXPECT_EQ(ui(form).Text1->text(), ok);
     EXPECT_EQ(ui(form).Text3->toPlainText().count(QStringLiteral("Job ID = ")), 2)
         << "held jobs survive every restart";
 }
@@ -113,7 +113,7 @@ TEST_F(CupsTest, AHungSchedulerGivesAnErrorLineAndTheTickReturns) {
     const auto made = makeForm();
     Form1& form = *made;
     refresh(form);
-    ASSERT_EQ(ui(form).Text1->text(), kOk);
+    ASSERT_EQ(ui(form).Text1->text(), ok);
 
     scheduler->freeze();
     struct Thaw {
@@ -128,7 +128,7 @@ TEST_F(CupsTest, AHungSchedulerGivesAnErrorLineAndTheTickReturns) {
 
     scheduler->thaw();
     refresh(form);
-    EXPECT_EQ(ui(form).Text1->text(), kOk);
+    EXPECT_EQ(ui(form).Text1->text(), ok);
     EXPECT_EQ(ui(form).Text3->toPlainText().count(QStringLiteral("Job ID = ")), 2);
 }
 
@@ -140,13 +140,13 @@ TEST_F(CupsTest, TheDefaultQueueDeletedUnderTheMonitor) {
     ASSERT_EQ(scheduler->defaultDestination(), "Gamma");
     ui(form).Timer1->stop();
     refresh(form);
-    ASSERT_EQ(ui(form).Text1->text(), kOk);
+    ASSERT_EQ(ui(form).Text1->text(), ok);
 
     ASSERT_EQ(scheduler->run({"lpadmin", "-x", "Gamma"}).exitCode, 0);
     refresh(form);
     // lpoptions still names it, but no CUPS client takes it for the default any more.
     EXPECT_EQ(scheduler->defaultDestination(), "");
-    EXPECT_EQ(ui(form).Text1->text(), kNoDefaultPrinter);
+    EXPECT_EQ(ui(form).Text1->text(), noDefaultPrinter);
     EXPECT_EQ(ui(form).Text2->toPlainText(), QString());
     EXPECT_EQ(ui(form).Text3->toPlainText(), QString());
 
@@ -156,31 +156,31 @@ TEST_F(CupsTest, TheDefaultQueueDeletedUnderTheMonitor) {
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(ui(form).Timer1->isActive()) << "nothing written: the timer as it was";
     refresh(form);
-    EXPECT_EQ(ui(form).Text1->text(), kNoDefaultPrinter);
+    EXPECT_EQ(ui(form).Text1->text(), noDefaultPrinter);
 
     // Another choice works as before.
     choose(form, QStringLiteral("Alpha"));
     EXPECT_EQ(scheduler->defaultDestination(), "Alpha");
     ui(form).Timer1->stop();
     refresh(form);
-    EXPECT_EQ(ui(form).Text1->text(), kOk);
+    EXPECT_EQ(ui(form).Text1->text(), ok);
     EXPECT_TRUE(
         ui(form).Text2->toPlainText().contains(QStringLiteral("Nom de l imprimante = Alpha")));
 }
 
 TEST_F(CupsTest, AQueueOfFiveThousandJobsIsListedWhole) {
-    constexpr int kJobs = 5000;
+    constexpr int jobCount = 5000;
     scheduler->addQueue("Big");
     scheduler->disable("Big"); // the jobs stay pending
-    printJobs(scheduler->folder(), "Big", kJobs);
+    printJobs(scheduler->folder(), "Big", jobCount);
     const std::vector<int> ids = scheduler->jobIds("Big");
-    ASSERT_EQ(ids.size(), std::size_t(kJobs));
+    ASSERT_EQ(ids.size(), std::size_t(jobCount));
     profile.write(QStringLiteral("windows"), QStringLiteral("Device"),
                   QStringLiteral("Big,cups,file:///dev/null"));
 
     QString printerStr, jobStr;
-    EXPECT_EQ(CheckPrinter(spooler, printerStr, jobStr), kOk);
-    EXPECT_EQ(jobStr.count(QStringLiteral("Job ID = ")), kJobs);
+    EXPECT_EQ(CheckPrinter(spooler, printerStr, jobStr), ok);
+    EXPECT_EQ(jobStr.count(QStringLiteral("Job ID = ")), jobCount);
     EXPECT_EQ(shownText(jobStr), blocksFor(ids)) << "every job, in the scheduler's order";
 
     // The same through the window, which then still answers its events.
@@ -188,7 +188,7 @@ TEST_F(CupsTest, AQueueOfFiveThousandJobsIsListedWhole) {
     Form1& form = *made;
     form.show();
     refresh(form);
-    EXPECT_EQ(ui(form).Text1->text(), kOk);
+    EXPECT_EQ(ui(form).Text1->text(), ok);
     EXPECT_EQ(ui(form).Text3->toPlainText(), blocksFor(ids));
     bool answered = false;
     QTimer::singleShot(0, &form, [&] { answered = true; });

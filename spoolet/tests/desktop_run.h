@@ -16,7 +16,7 @@ namespace vorlane::spoolet::desktop {
 
 using namespace vorlane::testing;
 
-inline const char* const kCaption = "^Spoolet\\.$";
+inline const char* const caption = "^Spoolet\\.$";
 
 // Under LeakSanitizer: libdbus keeps the buffers of Qt's bus connection until
 // exit. The run's own suppressions still apply.
@@ -56,7 +56,7 @@ inline ProcessOptions spooletOptions(const CupsScheduler& cups, const std::strin
 }
 
 inline bool formVisible(const std::string& display, std::chrono::milliseconds wait) {
-    return waitForWindow(display, kCaption, wait).has_value();
+    return waitForWindow(display, caption, wait).has_value();
 }
 
 // Whether the server has this one window mapped. A search over every window

@@ -46,7 +46,7 @@ TEST(SpooletAgainstAHostileServer, MemoryStaysBoundedAndClosingEndsTheProcess) {
         options.unsetEnv = {"LPDEST", "PRINTER", "DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY"};
         options.stderrPath = artifactPath("spoolet-hostile.log");
         ChildProcess spoolet(options);
-        const auto form = waitForWindow(x.display(), kCaption, 20s);
+        const auto form = waitForWindow(x.display(), caption, 20s);
         ASSERT_TRUE(form);
 
         // Several lists read into the endless answer, each given up.

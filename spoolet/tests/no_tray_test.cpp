@@ -44,7 +44,7 @@ TEST(SpooletWithoutTray, TheWindowStaysOnTheScreenAfterAChoiceAndClosingEndsTheP
         << "openbox did not come up";
 
     ChildProcess spoolet(spooletOptions(cups, x.displayEnv(), "spoolet-no-tray.log"));
-    const auto form = waitForWindow(x.display(), kCaption, 20s);
+    const auto form = waitForWindow(x.display(), caption, 20s);
     ASSERT_TRUE(form) << "without a tray the window shows at start-up";
     ASSERT_TRUE(becomes(x.display(), *form, true));
 

@@ -26,7 +26,7 @@ TEST(KeyList, OverflowCutsTheLastNameAndTheLoopEnds) {
     for (int i = 0; i < 1100; ++i)
         names << QStringLiteral("Prn%1").arg(i, 4, 10, QChar(u'0'));
     const QString buffer = profileKeyNamesBuffer(names);
-    EXPECT_EQ(buffer.size(), kKeyNamesBufferSize - 2);
+    EXPECT_EQ(buffer.size(), keyNamesBufferSize - 2);
     EXPECT_NE(buffer.back(), NUL) << "the last name is cut without its NUL";
 
     const QStringList listed = keyNamesFromBuffer(buffer);
@@ -82,9 +82,9 @@ TEST(ParsePrinterPorts, FieldsFromTheValueBuffer) {
 
 TEST(ValueBuffer, ValueNulThenBlanks) {
     const QString buffer = profileValueBuffer(QStringLiteral("a,b"));
-    EXPECT_EQ(buffer.size(), kValueBufferSize);
+    EXPECT_EQ(buffer.size(), valueBufferSize);
     EXPECT_EQ(buffer.left(4), QStringLiteral("a,b") + NUL);
-    EXPECT_EQ(buffer.mid(4), QString(kValueBufferSize - 4, u' '));
+    EXPECT_EQ(buffer.mid(4), QString(valueBufferSize - 4, u' '));
     EXPECT_EQ(profileValueBuffer(QString(2000, u'v')).left(1024), QString(1023, u'v') + NUL);
     EXPECT_EQ(deviceValue(QStringLiteral("B"), QStringLiteral("driver"), QStringLiteral("port")),
               QStringLiteral("B,driver,port"));

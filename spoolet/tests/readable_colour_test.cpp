@@ -31,7 +31,7 @@ TEST(ReadableColour, ThePreferredColourStaysWhereItCanBeReadElseTheBetterOfBlack
         const Rgb chosen = readableTextColour(c.background, orange);
         EXPECT_EQ(chosen, c.expected)
             << c.background.red << "," << c.background.green << "," << c.background.blue;
-        EXPECT_GE(contrastRatio(chosen, c.background), kTextContrast);
+        EXPECT_GE(contrastRatio(chosen, c.background), textContrast);
     }
 }
 

@@ -54,7 +54,7 @@ TEST(SpooletStatusNotifier, ContextMenuAndTheMenusEntryShowTheWindowActivationsD
 
     // Hosts that call ContextMenu on the right click: the window shows at once.
     ASSERT_TRUE(watcher.call(*item, "ContextMenu", 10, 10));
-    const auto form = waitForWindow(x.display(), kCaption, 10s);
+    const auto form = waitForWindow(x.display(), caption, 10s);
     ASSERT_TRUE(form) << "ContextMenu shows the window";
     ASSERT_TRUE(watcher.call(*item, "ContextMenu", 10, 10));
     EXPECT_TRUE(becomes(x.display(), *form, true)) << "called again, it stays shown";
@@ -141,7 +141,7 @@ TEST(SpooletStatusNotifier, AWatcherThatComesAfterTheStartLeavesTheWindowReachab
     ProcessOptions options = spooletOptions(cups, x.displayEnv(), "spoolet-late-sni.log");
     options.setEnv.push_back(bus.addressEnv());
     ChildProcess spoolet(options);
-    const auto form = waitForWindow(x.display(), kCaption, 15s);
+    const auto form = waitForWindow(x.display(), caption, 15s);
     ASSERT_TRUE(form) << "without a tray the window shows at start-up";
 
     // The panel starts later (spoolet autostarted first). Qt looked for a
@@ -181,7 +181,7 @@ TEST(SpooletStatusNotifier, TheDefaultPrinterStoppingIsToldOnceThroughTheNotific
 
     // The user picks the printer: the monitor starts on a working printer.
     ASSERT_TRUE(watcher.clickMenuEntry(*item, "Afficher"));
-    const auto form = waitForWindow(x.display(), kCaption, 10s);
+    const auto form = waitForWindow(x.display(), caption, 10s);
     ASSERT_TRUE(form);
     ASSERT_TRUE(clickAt(x.display(), *form, 20, 6));
     ASSERT_TRUE(waitUntil([&] { return cups.defaultDestination() == "Alpha"; }, 10s));

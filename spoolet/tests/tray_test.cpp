@@ -15,7 +15,7 @@ using namespace vorlane::testing;
 using namespace vorlane::spoolet::desktop;
 using namespace std::chrono_literals;
 
-constexpr int kLeft = 1, kRight = 3;
+constexpr int leftButton = 1, rightButton = 3;
 
 // The program's windows and the pointer, for failure messages.
 std::string describeWindows(const TrayHost& host) {
@@ -43,13 +43,13 @@ TEST(SpooletTray, TheRightPressShowsTheWindowAChoiceSetsTheDefaultAndClosingEnds
     ASSERT_TRUE(icon) << "no icon in the tray";
     EXPECT_FALSE(formVisible(host.display(), 1s)) << "the window starts hidden";
 
-    ASSERT_TRUE(host.click(*icon, kLeft));
+    ASSERT_TRUE(host.click(*icon, leftButton));
     EXPECT_FALSE(formVisible(host.display(), 1500ms)) << "a left click shows nothing";
 
-    ASSERT_TRUE(host.press(*icon, kRight));
-    const auto form = waitForWindow(host.display(), kCaption, 10s);
+    ASSERT_TRUE(host.press(*icon, rightButton));
+    const auto form = waitForWindow(host.display(), caption, 10s);
     ASSERT_TRUE(form) << "the right press shows the window";
-    host.release(*icon, kRight);
+    host.release(*icon, rightButton);
 
     // The first entry, then the second.
     const auto g = windowGeometry(host.display(), *form);
@@ -62,8 +62,8 @@ TEST(SpooletTray, TheRightPressShowsTheWindowAChoiceSetsTheDefaultAndClosingEnds
     EXPECT_TRUE(waitUntil([&] { return cups.defaultDestination() == "Alpha"; }, 10s));
     ASSERT_TRUE(becomes(host.display(), *form, false)) << "a choice hides the window";
 
-    ASSERT_TRUE(host.press(*icon, kRight));
-    host.release(*icon, kRight);
+    ASSERT_TRUE(host.press(*icon, rightButton));
+    host.release(*icon, rightButton);
     ASSERT_TRUE(becomes(host.display(), *form, true)) << describeWindows(host);
     // Rows are about 20 pixels high in the list's 12-point font.
     ASSERT_EQ(runCommand({"xdotool", "mousemove", std::to_string(g->x + 20),
@@ -75,8 +75,8 @@ TEST(SpooletTray, TheRightPressShowsTheWindowAChoiceSetsTheDefaultAndClosingEnds
 
     // Shown again with the monitor running: the picture is for a person to look at.
     ASSERT_TRUE(becomes(host.display(), *form, false)) << "a choice hides the window";
-    ASSERT_TRUE(host.press(*icon, kRight));
-    host.release(*icon, kRight);
+    ASSERT_TRUE(host.press(*icon, rightButton));
+    host.release(*icon, rightButton);
     ASSERT_TRUE(becomes(host.display(), *form, true)) << describeWindows(host);
     std::this_thread::sleep_for(1200ms); // a few refreshes
     EXPECT_TRUE(grabWindow(host.display(), *form, artifactPath("spoolet-window.png")));
@@ -107,7 +107,7 @@ TEST(SpooletTray, StartingItAgainShowsTheRunningOnesWindowAndEnds) {
     const auto status = second.waitFor(10s);
     ASSERT_TRUE(status) << "the second start keeps running beside the first";
     EXPECT_EQ(ChildProcess::exitCode(*status), 0);
-    const auto form = waitForWindow(host.display(), kCaption, 10s);
+    const auto form = waitForWindow(host.display(), caption, 10s);
     ASSERT_TRUE(form) << "the running one's window is not shown";
     EXPECT_TRUE(first.running());
 
@@ -139,10 +139,10 @@ TEST(SpooletTray, OnAnXEmbedTrayTheStopIsToldThroughTheNotificationService) {
     const auto icon = host.waitForIcon("spoolet");
     ASSERT_TRUE(icon) << "no icon in the XEmbed tray";
 
-    ASSERT_TRUE(host.press(*icon, kRight));
-    const auto form = waitForWindow(host.display(), kCaption, 10s);
+    ASSERT_TRUE(host.press(*icon, rightButton));
+    const auto form = waitForWindow(host.display(), caption, 10s);
     ASSERT_TRUE(form);
-    host.release(*icon, kRight);
+    host.release(*icon, rightButton);
     ASSERT_TRUE(clickAt(host.display(), *form, 20, 6));
     ASSERT_TRUE(waitUntil([&] { return cups.defaultDestination() == "Alpha"; }, 10s));
     std::this_thread::sleep_for(1500ms); // several refreshes on the working printer

@@ -16,10 +16,10 @@ namespace vorlane::spoolet {
 namespace {
 
 // The start of an IPP answer; it never gets further than a few bytes.
-constexpr std::string_view kAnswer = "HTTP/1.1 200 OK\r\n"
-                                     "Content-Type: application/ipp\r\n"
-                                     "Content-Length: 4096\r\n"
-                                     "\r\n";
+constexpr std::string_view cannedAnswer = "HTTP/1.1 200 OK\r\n"
+                                          "Content-Type: application/ipp\r\n"
+                                          "Content-Length: 4096\r\n"
+                                          "\r\n";
 
 } // namespace
 
@@ -74,7 +74,7 @@ void TricklingScheduler::answer(int fd) {
     ++trickling_;
     std::size_t sent = 0;
     char scratch[4096];
-    while (!stopping_ && sent < kAnswer.size()) {
+    while (!stopping_ && sent < cannedAnswer.size()) {
         // Waits one pace for the client (or the end), reading what it sends.
         pollfd fds[2] = {{fd, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
         const auto due = std::chrono::steady_clock::now() + pace_;
@@ -91,7 +91,7 @@ void TricklingScheduler::answer(int fd) {
                 closed = got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR);
             }
         }
-        if (closed || stopping_ || send(fd, kAnswer.data() + sent, 1, MSG_NOSIGNAL) != 1)
+        if (closed || stopping_ || send(fd, cannedAnswer.data() + sent, 1, MSG_NOSIGNAL) != 1)
             break;
         ++sent;
     }

@@ -25,12 +25,12 @@ namespace vorlane::spoolet {
 using vorlane::twipsRect;
 using vorlane::twipsSize;
 
-const QString Form1::kCaption = QStringLiteral("Spoolet.");
-const QString Form1::kTrayTip = QStringLiteral("Spoolet");
+const QString Form1::caption = QStringLiteral("Spoolet.");
+const QString Form1::trayTip = QStringLiteral("Spoolet");
 
 namespace {
 
-const QString kPrinterPorts = QStringLiteral("PrinterPorts");
+const QString printerPorts = QStringLiteral("PrinterPorts");
 
 // How long an empty printer list waits before it is read again.
 constexpr int listAgainMilliseconds = 2000;
@@ -72,7 +72,7 @@ QPlainTextEdit* makeMultiLine(QWidget* parent, const QString& designText, const 
 
 QString shownText(const QString& text) {
     QString shown = text;
-    shown.replace(kCrLf, QStringLiteral("\n"));
+    shown.replace(crLf, QStringLiteral("\n"));
     return shown;
 }
 
@@ -82,7 +82,7 @@ Form1::Form1(ProfileStore& profile, Spooler& spooler, TrayIcon& tray, UrlOpener&
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       profile_(profile), tray_(tray), opener_(opener), calls_(calls), watch_(spooler) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(kCaption);
+    setWindowTitle(caption);
     setWindowIcon(vorlane::programIcon(QStringLiteral("spoolet")));
     setFixedSize(twipsSize(9135, 4305));
 
@@ -149,7 +149,7 @@ Form1::~Form1() {
 }
 
 void Form1::Form_Load() {
-    tray_.add(vorlane::programIcon(QStringLiteral("spoolet")), kTrayTip);
+    tray_.add(vorlane::programIcon(QStringLiteral("spoolet")), trayTip);
     hide();
     // A desktop without a tray could never call the window up: show it at once.
     trayAvailable_ = tray_.available();
@@ -168,7 +168,7 @@ void Form1::Form_Load() {
 
 void Form1::readList() {
     calls_.post(this, [this, &profile = profile_] {
-        const QStringList names = profile.keyNames(kPrinterPorts);
+        const QStringList names = profile.keyNames(printerPorts);
         const bool answered = profile.answered();
         return [this, names, answered] { listRead(names, answered); };
     });
@@ -203,7 +203,7 @@ void Form1::SelectPrinter() {
     const QString name = List1->currentItem()->text();
     calls_.post(this, [this, name, &profile = profile_] {
         const QString buffer =
-            profileValueBuffer(profile.value(kPrinterPorts, name).value_or(QString()));
+            profileValueBuffer(profile.value(printerPorts, name).value_or(QString()));
         return [this, name, buffer] {
             const PrinterPorts fields = ParsePrinterPorts(buffer);
             if (!fields.driver.isEmpty() && !fields.port.isEmpty())

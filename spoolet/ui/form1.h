@@ -49,8 +49,8 @@ public:
     Form2& about();
     void showAbout();
 
-    static const QString kCaption;
-    static const QString kTrayTip;
+    static const QString caption;
+    static const QString trayTip;
 
 signals:
     // A refresh came back and its texts, if any, are shown.

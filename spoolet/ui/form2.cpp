@@ -15,12 +15,12 @@ namespace vorlane::spoolet {
 using vorlane::twipsRect;
 using vorlane::twipsSize;
 
-const QString Form2::kWebAddress = QStringLiteral("https://vorlane.example.org");
+const QString Form2::webAddress = QStringLiteral("https://vorlane.example.org");
 
 namespace {
 
 // Light orange, where the background lets it be read.
-constexpr Rgb kPreferredText{255, 224, 192};
+constexpr Rgb preferredText{255, 224, 192};
 
 Rgb rgb(const QColor& colour) {
     return {colour.red(), colour.green(), colour.blue()};
@@ -55,7 +55,7 @@ Form2::Form2(UrlOpener& opener, QWidget* parent) : QWidget(parent, Qt::Window), 
     palette.setColor(QPalette::Window, background);
     palette.setColor(QPalette::Button, background);
     // The texts' colour comes from the background, so that they can be read on it.
-    const Rgb chosen = readableTextColour(rgb(background), kPreferredText);
+    const Rgb chosen = readableTextColour(rgb(background), preferredText);
     const QColor text(chosen.red, chosen.green, chosen.blue);
     palette.setColor(QPalette::WindowText, text);
     palette.setColor(QPalette::ButtonText, text);
@@ -70,7 +70,7 @@ Form2::Form2(UrlOpener& opener, QWidget* parent) : QWidget(parent, Qt::Window), 
                        twipsRect(1680, 1440, 1335, 495), 12, true, text);
     Label2 = makeLabel(this, QStringLiteral("Label2"), QStringLiteral("vorlane@example.org"),
                        twipsRect(840, 2040, 4215, 495), 12, true, text);
-    label = new QPushButton(kWebAddress, this);
+    label = new QPushButton(webAddress, this);
     label->setObjectName(QStringLiteral("label"));
     label->setGeometry(twipsRect(960, 2640, 2895, 375));
     // Drawn in the background's colour; with the focus, a frame in the
@@ -96,7 +96,7 @@ void Form2::keyPressEvent(QKeyEvent* event) {
 }
 
 void Form2::label_Click() {
-    opener_.open(QUrl(kWebAddress + u'/'));
+    opener_.open(QUrl(webAddress + u'/'));
 }
 
 } // namespace vorlane::spoolet

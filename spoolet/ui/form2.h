@@ -17,7 +17,7 @@ public:
 
     void label_Click();
 
-    static const QString kWebAddress;
+    static const QString webAddress;
 
 protected:
     // Escape closes the window.

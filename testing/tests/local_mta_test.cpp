@@ -24,7 +24,7 @@ TEST(LocalMailbox, RemovesTheAccountTheMailboxAndTheLockItMade) {
         EXPECT_LT(account->pw_uid, 1000u) << "not in the system range";
         EXPECT_STREQ(account->pw_shell, "/usr/sbin/nologin");
         EXPECT_TRUE(std::filesystem::exists(lock));
-        const auto r = runCommand({kSystemSendmail, "-i", "--", box.address()}, {},
+        const auto r = runCommand({systemSendmail, "-i", "--", box.address()}, {},
                                   std::chrono::seconds(20), "Subject: essai\n\nbonjour\n");
         ASSERT_EQ(r.exitCode, 0) << r.err;
         ASSERT_TRUE(box.waitForMessage());

@@ -63,7 +63,7 @@ TEST(SessionBus, AdmitsOtherUsersOnlyWhenAsked) {
 }
 
 TEST(SessionBus, DisabledAddressReachesNoBus) {
-    const auto r = busId(kNoSessionBusEnv);
+    const auto r = busId(noSessionBusEnv);
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.exitCode, -1) << "it waited for a bus instead of failing";
 }
