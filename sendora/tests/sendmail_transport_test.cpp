@@ -7,6 +7,7 @@
 #include "sendora/platform/sendmail_transport.h"
 #include "testing/child_process.h"
 #include "testing/local_mta.h"
+#include "testing/unprivileged.h"
 #include "testing/x_display.h"
 
 #include <QByteArray>
@@ -350,6 +351,29 @@ TEST_F(SendmailTransportTest, MissingAttachmentFailsBeforeAnythingStarts) {
     EXPECT_TRUE(
         transport.send({{QStringLiteral("a@x.fr")}, QStringLiteral("s"), QStringLiteral("b"), {}}));
     EXPECT_TRUE(QFile::exists(started)) << "the stand-in itself works";
+}
+
+TEST_F(SendmailTransportTest, UnreadableAttachmentIsNamedAndStartsNothing) {
+    const QString started = dir.filePath(QStringLiteral("started"));
+    const QString program =
+        script(QStringLiteral("mark"), "touch '" + started.toLocal8Bit() + "'\ncat > /dev/null");
+    SendmailTransport transport(program, 20s);
+    const QString secret = dir.filePath(QStringLiteral("secret.pdf"));
+    {
+        QFile file(secret);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("contenu");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0), 0);
+    // The file itself is what is refused, not the way to it.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
+    const vorlane::testing::Unprivileged unprivileged; // root would read it
+    if (unprivileged.failure())
+        GTEST_SKIP() << "cannot run as an unprivileged user: " << *unprivileged.failure();
+    EXPECT_FALSE(transport.send(
+        {{QStringLiteral("a@x.fr")}, QStringLiteral("s"), QStringLiteral("b"), secret}));
+    EXPECT_EQ(transport.lastFailure(), vorlane::sendora::SendFailure::AttachmentUnreadable);
+    EXPECT_FALSE(QFile::exists(started));
 }
 
 TEST_F(SendmailTransportTest, AnAttachmentThatShrinksOrGrowsWhileItIsReadFailsTheSend) {
