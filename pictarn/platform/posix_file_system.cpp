@@ -8,8 +8,9 @@
 #include <QFile>
 #include <QStorageInfo>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
+#include <memory>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,32 +67,37 @@ std::vector<Drive> PosixFileSystem::drives() {
 }
 
 std::optional<FolderContents> PosixFileSystem::listFolder(const QByteArray& folder) {
-    namespace fs = std::filesystem;
-    if (folder.contains('\0'))
+    if (folder.isEmpty() || folder.contains('\0'))
         return std::nullopt;
-    std::error_code ec;
-    fs::directory_iterator it(fs::path(folder.toStdString()), ec);
-    if (ec)
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.constData()), ::closedir);
+    if (!dir)
         return std::nullopt;
     FolderContents contents;
-    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
-        if (ec)
-            return std::nullopt;
-        const std::string raw = it->path().filename().native();
-        if (raw.empty() || raw.front() == '.')
+    const int dirFd = ::dirfd(dir.get());
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir.get());
+        if (!entry) {
+            if (errno != 0)
+                return std::nullopt;
+            break;
+        }
+        if (entry->d_name[0] == '.' || entry->d_name[0] == '\0')
             continue;
-        const QByteArray name = QByteArray::fromStdString(raw);
-        std::error_code statError;
-        const fs::file_status status = it->status(statError); // follows links
-        if (statError)
-            continue;
-        if (fs::is_directory(status))
-            contents.folders.push_back(name);
-        else if (fs::is_regular_file(status))
-            contents.files.push_back(name);
+        // The type readdir gives spares a stat per name; links are followed
+        // and a type the folder's file system does not give is asked for.
+        unsigned char type = entry->d_type;
+        if (type == DT_LNK || type == DT_UNKNOWN) {
+            struct stat status {};
+            if (::fstatat(dirFd, entry->d_name, &status, 0) != 0)
+                continue;
+            type = S_ISDIR(status.st_mode) ? DT_DIR : S_ISREG(status.st_mode) ? DT_REG : DT_UNKNOWN;
+        }
+        if (type == DT_DIR)
+            contents.folders.push_back(QByteArray(entry->d_name));
+        else if (type == DT_REG)
+            contents.files.push_back(QByteArray(entry->d_name));
     }
-    if (ec)
-        return std::nullopt;
     return contents;
 }
 

@@ -1,6 +1,8 @@
 // Shown text of names that may not be UTF-8.
 #include "pictarn/rules/file_name.h"
 
+#include <algorithm>
+
 namespace vorlane::pictarn {
 namespace {
 
@@ -40,6 +42,10 @@ int utf8Sequence(const QByteArray& bytes, qsizetype i, char32_t& codePoint) {
 } // namespace
 
 QString shownName(const QByteArray& bytes) {
+    // Most names are plain ASCII with no backslash: each byte reads as itself.
+    if (std::all_of(bytes.begin(), bytes.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\\'; }))
+        return QString::fromLatin1(bytes);
     QString shown;
     shown.reserve(bytes.size());
     const auto hex = [](unsigned value) { return QLatin1Char("0123456789ABCDEF"[value & 0xF]); };

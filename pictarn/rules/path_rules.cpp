@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <string>
 
 namespace vorlane::pictarn {
 
@@ -19,13 +20,53 @@ bool FilePattern::matches(const QString& name) const {
                        [&](const QRegularExpression& re) { return re.match(name).hasMatch(); });
 }
 
+namespace {
+
+// An ASCII name folds its letter case as the case-blind comparison of QString
+// does; the key spares that comparison's per-character folding.
+struct SortKey {
+    std::string folded; // set only for an all-ASCII name
+    bool ascii = true;
+    ListEntry* entry = nullptr;
+};
+
+SortKey sortKey(ListEntry& entry) {
+    SortKey key;
+    key.entry = &entry;
+    key.folded.reserve(size_t(entry.shown.size()));
+    for (const QChar c : entry.shown) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80) {
+            key.ascii = false;
+            key.folded.clear();
+            break;
+        }
+        key.folded.push_back(u >= 'A' && u <= 'Z' ? char(u - 'A' + 'a') : char(u));
+    }
+    return key;
+}
+
+} // namespace
+
 void sortByName(std::vector<ListEntry>& entries) {
-    std::sort(entries.begin(), entries.end(), [](const ListEntry& a, const ListEntry& b) {
-        const int c = a.shown.compare(b.shown, Qt::CaseInsensitive);
+    std::vector<SortKey> keys;
+    keys.reserve(entries.size());
+    for (ListEntry& entry : entries)
+        keys.push_back(sortKey(entry));
+    std::sort(keys.begin(), keys.end(), [](const SortKey& ka, const SortKey& kb) {
+        const ListEntry& a = *ka.entry;
+        const ListEntry& b = *kb.entry;
+        const int c = ka.ascii && kb.ascii ? ka.folded.compare(kb.folded)
+                                           : a.shown.compare(b.shown, Qt::CaseInsensitive);
         if (c != 0)
             return c < 0;
         return a.shown != b.shown ? a.shown < b.shown : a.bytes < b.bytes;
     });
+    std::vector<ListEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const SortKey& key : keys)
+        sorted.push_back(std::move(*key.entry));
+    entries = std::move(sorted);
 }
 
 std::vector<ChainStep> folderChain(const QByteArray& folder) {

@@ -25,20 +25,34 @@ void FileList::setPath(const QByteArray& folder) {
     refresh();
 }
 
+void FileList::setPath(const QByteArray& folder, const QByteArrayList& names) {
+    wanted_ = folder;
+    load(names);
+}
+
 void FileList::refresh() {
+    load(std::nullopt);
+}
+
+void FileList::load(std::optional<QByteArrayList> names) {
     const LatestRequest::Ticket ticket = latest_.next();
     FileSystem* files = &files_;
     calls_.post(this,
-                [this, files, ticket, folder = wanted_,
-                 pattern = pattern_]() -> vorlane::CallQueue::Continuation {
+                [this, files, ticket, folder = wanted_, pattern = pattern_,
+                 names = std::move(names)]() -> vorlane::CallQueue::Continuation {
                     if (!ticket.current())
                         return {};
                     // Read, matched and sorted here; the window only adds the rows.
                     std::vector<ListEntry> shown;
-                    if (const std::optional<FolderContents> contents = files->listFolder(folder)) {
-                        shown.reserve(size_t(contents->files.size()));
+                    std::optional<QByteArrayList> read = names;
+                    if (!read) {
+                        if (std::optional<FolderContents> contents = files->listFolder(folder))
+                            read = std::move(contents->files);
+                    }
+                    if (read) {
+                        shown.reserve(size_t(read->size()));
                         const FilePattern matcher(pattern);
-                        for (const QByteArray& name : contents->files) {
+                        for (const QByteArray& name : *read) {
                             ListEntry entry = listEntry(name);
                             if (matcher.matches(entry.shown))
                                 shown.push_back(std::move(entry));

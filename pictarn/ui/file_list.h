@@ -7,6 +7,7 @@
 #include "pictarn/ui/latest_request.h"
 
 #include <QListWidget>
+#include <optional>
 #include <vector>
 
 namespace vorlane {
@@ -29,6 +30,9 @@ public:
     // Shows the matching files of folder once they are read; an unreadable
     // folder shows none. A newer request supersedes one not yet shown.
     void setPath(const QByteArray& folder);
+    // Shows the matching files among names, the files of folder as just
+    // read elsewhere, without reading the folder again.
+    void setPath(const QByteArray& folder, const QByteArrayList& names);
     // Reads the folder again (the selection is lost).
     void refresh();
 
@@ -54,6 +58,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Matches and sorts names (read from the folder when there are none
+    // given) off the window's thread, then shows them.
+    void load(std::optional<QByteArrayList> names);
     void show(const QByteArray& folder, const std::vector<ListEntry>& entries);
 
     FileSystem& files_;

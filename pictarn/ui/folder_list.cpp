@@ -78,17 +78,20 @@ void FolderList::setPathToFirstReadable(const QByteArrayList& folders) {
                                 joinFolderAndName(base == "/" ? QByteArray() : base, entry.bytes),
                                 depth, false});
             const int current = int(chain.size()) - 1;
-            return [this, ticket, folder, rows = std::move(rows), current] {
+            return [this, ticket, folder, rows = std::move(rows), current,
+                    fileNames = std::move(contents->files)] {
                 if (ticket.current())
-                    show(folder, rows, current);
+                    show(folder, rows, current, fileNames);
             };
         }
         return {}; // none can be read: the list stays
     });
 }
 
-void FolderList::show(const QByteArray& folder, const std::vector<Row>& rows, int current) {
+void FolderList::show(const QByteArray& folder, const std::vector<Row>& rows, int current,
+                      const QByteArrayList& fileNames) {
     path_ = folder;
+    fileNames_ = fileNames;
     setUpdatesEnabled(false);
     clear();
     // The shown text carries the depth as leading blanks; a screen reader

@@ -23,6 +23,8 @@ public:
 
     // The current folder, as the system's bytes.
     const QByteArray& path() const { return path_; }
+    // The files of that folder, as read with it (unsorted).
+    const QByteArrayList& fileNames() const { return fileNames_; }
 
     // Moves to folder once it is read, and emits pathChanged; a folder that
     // cannot be read leaves the list as it was. A newer request supersedes
@@ -43,11 +45,13 @@ signals:
 
 private:
     struct Row;
-    void show(const QByteArray& folder, const std::vector<Row>& rows, int current);
+    void show(const QByteArray& folder, const std::vector<Row>& rows, int current,
+              const QByteArrayList& fileNames);
 
     FileSystem& files_;
     vorlane::CallQueue& calls_;
     QByteArray path_;
+    QByteArrayList fileNames_;
     LatestRequest latest_;
     QIcon open_;
     QIcon closed_;

@@ -184,7 +184,8 @@ void FrmRenomer::Drive1_Change() {
 }
 
 void FrmRenomer::Dir1_Change() {
-    File1->setPath(Dir1->path());
+    // The folder list read the files with the folder: no second read.
+    File1->setPath(Dir1->path(), Dir1->fileNames());
 }
 
 void FrmRenomer::Command1_Click() {
