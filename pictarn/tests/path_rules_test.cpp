@@ -31,6 +31,19 @@ TEST(SortByName, ByNameLetterCaseAside) {
     EXPECT_EQ(names, (QStringList{"10.jpg", "2.jpg", "A.jpg", "a.jpg", "b.jpg", "C.jpg"}));
 }
 
+TEST(SortByName, PlainAndAccentedNamesFoldAlike) {
+    // "_" sorts between the upper- and the lower-case letters: only a folded
+    // comparison puts "_a" before "B".
+    std::vector<ListEntry> entries;
+    for (const char* name : {"z.jpg", "é.jpg", "B.jpg", "e.jpg", "É.jpg", "_a.jpg", "E.jpg"})
+        entries.push_back(listEntry(name));
+    sortByName(entries);
+    QStringList names;
+    for (const ListEntry& entry : entries)
+        names.push_back(entry.shown);
+    EXPECT_EQ(names, (QStringList{"_a.jpg", "B.jpg", "E.jpg", "e.jpg", "z.jpg", "É.jpg", "é.jpg"}));
+}
+
 TEST(FolderChain, FromTheRootDown) {
     const auto chain = folderChain("/home/u/photos/");
     ASSERT_EQ(chain.size(), 4u);

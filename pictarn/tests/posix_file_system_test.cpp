@@ -55,6 +55,7 @@ TEST(PosixFileSystem, ListsVisibleFilesAndFoldersOnly) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(d + "/pipe.jpg").constData(), 0600), 0);
     QFile::link(d + "/a.jpg", d + "/lien.jpg");
     QFile::link(d + "/nowhere", d + "/broken.jpg");
+    QFile::link(d + "/sub", d + "/lien-dossier");
 
     PosixFileSystem fs(placesAt(dir));
     // A name that is not UTF-8 comes back as its bytes.
@@ -68,7 +69,9 @@ TEST(PosixFileSystem, ListsVisibleFilesAndFoldersOnly) {
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files,
               (QByteArrayList{"a.jpg", "lien.jpg", "\xC3\x89t\xC3\xA9.bmp", "\xC9t\xE9.jpg"}));
-    EXPECT_EQ(contents->folders, QByteArrayList{"sub"});
+    QByteArrayList folders = contents->folders;
+    std::sort(folders.begin(), folders.end());
+    EXPECT_EQ(folders, (QByteArrayList{"lien-dossier", "sub"}));
     EXPECT_FALSE(fs.listFolder(bytes(d) + QByteArray("\0/x", 3)));
 }
 

@@ -12,6 +12,21 @@ namespace {
 // The name's bytes ride with each row; the row's text is only shown.
 constexpr int nameRole = Qt::UserRole;
 
+// A row holding its name's bytes itself: 100 000 rows then each spare a
+// stored value of their own.
+class NameItem : public QListWidgetItem {
+public:
+    explicit NameItem(const ListEntry& entry) : QListWidgetItem(entry.shown), bytes_(entry.bytes) {}
+
+    QVariant data(int role) const override {
+        return role == nameRole ? QVariant(bytes_) : QListWidgetItem::data(role);
+    }
+    QListWidgetItem* clone() const override { return new NameItem(*this); }
+
+private:
+    QByteArray bytes_;
+};
+
 } // namespace
 
 FileList::FileList(FileSystem& files, vorlane::CallQueue& calls, QString pattern, QWidget* parent)
@@ -72,11 +87,8 @@ void FileList::show(const QByteArray& folder, const std::vector<ListEntry>& entr
     clear();
     // Each row gets its data before it joins the list: a row changed after
     // it is in costs the view a round of its own.
-    for (const ListEntry& entry : entries) {
-        auto* item = new QListWidgetItem(entry.shown);
-        item->setData(nameRole, entry.bytes);
-        addItem(item);
-    }
+    for (const ListEntry& entry : entries)
+        addItem(new NameItem(entry));
     setCurrentRow(-1);
     clearSelection();
     setUpdatesEnabled(true);
