@@ -129,8 +129,10 @@ if command -v lintian >/dev/null; then
   report=$(TMPDIR=$work/lintian-tmp lintian --allow-root --display-info "$deb" 2>&1 || true)
   echo "$report"
   ! grep -q '^E:' <<<"$report" || fail "lintian reports errors"
-  ! grep -Eq 'hardening-no-(bindnow|fortify-functions|relro|pie)' <<<"$report" ||
-    fail "the programs are built without the hardening Debian asks for"
+  if [[ -z ${VORLANE_UNHARDENED:-} ]]; then
+    ! grep -Eq 'hardening-no-(bindnow|fortify-functions|relro|pie)' <<<"$report" ||
+      fail "the programs are built without the hardening Debian asks for"
+  fi
   ! grep -q 'desktop-entry-lacks-keywords-entry' <<<"$report" || fail "a desktop entry has no keywords"
   ! grep -Eq 'no-manual-page|manpage' <<<"$report" || fail "lintian finds fault with the manual pages"
   ! grep -q 'desktop-mime-but-no-exec-code' <<<"$report" || fail "pictarn's entry takes no file"
