@@ -9,7 +9,7 @@
 
 namespace vorlane::sendora {
 
-// GMime writes an encoded part in pieces of a few KiB; written straight to a
+// GMime writes an encoded attachment in pieces of a few KiB; written straight to a
 // descriptor, each piece is a system call of its own (and, into a pipe, wakes
 // the reader once). This stream gathers the pieces and writes `blockSize`
 // bytes at a time (the rest on flush). The descriptor stays open. A failed

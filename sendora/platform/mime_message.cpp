@@ -29,7 +29,7 @@ GObjectPtr<GMimeTextPart> textPart(const QString& body) {
     return part;
 }
 
-// Sets the raw text of one of the part's headers. GMime writes a parameter
+// Sets the raw text of one of the attachment's headers. GMime writes a parameter
 // that is plain ASCII as a quoted string as it stands, control characters
 // and all; these two carry a name from outside, so they are written here.
 void setRawHeader(GMimePart* part, const char* name, const QByteArray& value) {
@@ -45,7 +45,7 @@ GObjectPtr<GMimePart> attachmentPart(const QString& path, int fd, gint64 size) {
     const QByteArray subType = name.section(QLatin1Char('/'), 1).toUtf8();
     auto part = streamedAttachmentPart(mediaType.constData(), subType.constData(), fd, size);
 
-    // GMime keeps the name in its model of the part; the headers get it encoded.
+    // GMime keeps the name in its model of the attachment; the headers get it encoded.
     const QString fileName = QFileInfo(path).fileName();
     g_mime_part_set_filename(part.get(), fileName.toUtf8().constData());
     setRawHeader(part.get(), "Content-Type",

@@ -31,7 +31,7 @@ public:
     // PATH); NotExecutable when what is there is not a file that may run.
     MailServiceState state() const override;
 
-    // The attachment's or the subject's part in the last failed send.
+    // What the attachment or the subject had to do with the last failed send.
     SendFailure lastFailure() const override { return lastFailure_; }
 
 private:

@@ -1,4 +1,4 @@
-// The streamed attachment part: a GMimePart whose write_to_stream writes the
+// The streamed attachment: a GMimePart whose write_to_stream writes the
 // headers as GMime does and then the encoded file, block by block.
 #include "sendora/platform/streamed_attachment.h"
 

@@ -1,5 +1,5 @@
-// Quoting a local part as RFC 5322 needs it, so that a quote or a period out
-// of place cannot merge the recipients of the To header.
+// Quoting the name before the "@" as RFC 5322 needs it, so that a quote or a
+// period out of place cannot merge the recipients of the To header.
 #include "sendora/rules/mailbox_address.h"
 
 namespace vorlane::sendora {

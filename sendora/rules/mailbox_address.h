@@ -6,11 +6,11 @@
 
 namespace vorlane::sendora {
 
-// The address as an addr-spec a mail reader parses back to the same local
-// part and domain: the local part stays as it is when it is a dot-atom
-// (UTF-8 letters count as atom characters, as RFC 6532 allows), else it
-// becomes a quoted string with '"' and '\' escaped. The domain is what
-// follows the last "@"; an address without one is all local part.
+// The address as an addr-spec a mail reader parses back to the same name
+// before the "@" and the same domain: the name stays as it is when it is a
+// dot-atom (UTF-8 letters count as atom characters, as RFC 6532 allows),
+// else it becomes a quoted string with '"' and '\' escaped. The domain is
+// what follows the last "@"; an address without one is all name.
 QByteArray headerMailbox(const QString& address);
 
 } // namespace vorlane::sendora

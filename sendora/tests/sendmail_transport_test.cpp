@@ -246,8 +246,9 @@ TEST_F(SendmailTransportTest, EveryAddressOfAFullRequestFileReachesSendmailInTim
 }
 
 // What Python's mail reader (email, policy.default) reads in a message: the
-// subject, the To mailboxes (a UTF-8 local part given back as UTF-8), and the
-// file name each attachment gets from Content-Disposition and Content-Type.
+// subject, the To mailboxes (a UTF-8 name before the "@" given back as
+// UTF-8), and the file name each attachment gets from Content-Disposition and
+// Content-Type.
 QJsonObject readByPython(const QString& messagePath) {
     static const char* script = R"(
 import email, email.policy, json, sys

@@ -29,7 +29,7 @@ std::vector<unsigned char> peerOf(int fd) {
     return {bytes, bytes + std::min<std::size_t>(length, sizeof address)};
 }
 
-// The kernel's TCP report goes on past the part the C library declares.
+// The kernel's TCP report goes on past the fields the C library declares.
 struct TcpReport {
     tcp_info declared;
     std::uint64_t pacingRate, maxPacingRate, bytesAcked, bytesReceived;

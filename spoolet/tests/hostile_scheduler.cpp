@@ -160,7 +160,7 @@ std::string integer(std::int32_t value) {
     return out;
 }
 
-// The part that is sent again and again, for the abuse that answers this operation.
+// The piece that is sent again and again, for the abuse that answers this operation.
 std::string repeatedUnit(HostileScheduler::Abuse abuse) {
     using Abuse = HostileScheduler::Abuse;
     switch (abuse) {
