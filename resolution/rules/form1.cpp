@@ -60,7 +60,10 @@ Form1::EcritDansFichierIni(const std::string& Section,
 }
 
 std::string Form1::settingsPath(const std::string& fileName) const {
-    return (settingsFolder_ / fileName).string();
+    // UTF-8 on every system, as the files seam takes names: a Windows
+    // folder's name may lie outside the ANSI code page.
+    const std::u8string path = (settingsFolder_ / fileName).u8string();
+    return std::string(path.begin(), path.end());
 }
 
 bool Form1::isUnreadable(const std::string& Fichier) const {

@@ -7,12 +7,12 @@
 namespace vorlane::resolution {
 
 std::optional<std::size_t> chooseMode(const std::vector<OutputMode>& modes, int width, int height,
-                                      int currentRefreshMilliHz) {
+                                      int currentRefreshMilliHz, int depth) {
     std::optional<std::size_t> chosen;
     bool chosenAtCurrent = false;
     for (std::size_t i = 0; i < modes.size(); ++i) {
         const OutputMode& mode = modes[i];
-        if (mode.width != width || mode.height != height)
+        if (mode.width != width || mode.height != height || (depth != 0 && mode.depth != depth))
             continue;
         const bool atCurrent = currentRefreshMilliHz > 0 &&
                                std::abs(mode.refreshMilliHz - currentRefreshMilliHz) < 500;

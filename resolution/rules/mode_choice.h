@@ -10,9 +10,10 @@ namespace vorlane::resolution {
 
 // The index, in `modes`, of the mode that gives width x height: among those
 // of that size, the one at the current refresh rate (within 0.5 Hz) when
-// offered, else the highest rate. Nothing when no mode has that size.
+// offered, else the highest rate. With a depth other than 0, only the modes
+// of that depth count. Nothing when no mode has that size.
 std::optional<std::size_t> chooseMode(const std::vector<OutputMode>& modes, int width, int height,
-                                      int currentRefreshMilliHz);
+                                      int currentRefreshMilliHz, int depth = 0);
 
 // What an output that lists no modes but takes any size offers: the size in
 // effect first (when known), then the usual sizes of screens, each once.

@@ -38,7 +38,8 @@ std::optional<DisplayMode> ModelDisplayLayer::mode(int index) {
             for (const OutputMode& listed : primary->modes) {
                 const ScreenSize size =
                     shownSize(*outputs, *primary, {listed.width, listed.height});
-                modes_.push_back({size.width, size.height, outputs->depth});
+                modes_.push_back(
+                    {size.width, size.height, listed.depth ? listed.depth : outputs->depth});
             }
             if (primary->takesAnySize) {
                 for (const ScreenSize& size : anySizeCatalogue(currentSize()))
@@ -64,7 +65,7 @@ std::optional<ScreenSize> ModelDisplayLayer::currentSize() {
 
 std::optional<int> ModelDisplayLayer::fixedDepth() {
     const OutputModel* outputs = model();
-    return outputs ? std::optional<int>(outputs->depth) : std::nullopt;
+    return outputs && !outputs->depthChanges ? std::optional<int>(outputs->depth) : std::nullopt;
 }
 
 void ModelDisplayLayer::change(const DisplayMode& wanted) {
@@ -76,9 +77,10 @@ void ModelDisplayLayer::change(const DisplayMode& wanted) {
     }
     constexpr int attempts = 3;
     for (int attempt = 0; attempt < attempts && outputs; ++attempt) {
-        if (wanted.bits != outputs->depth)
+        if (!outputs->depthChanges && wanted.bits != outputs->depth)
             return;
-        const auto planned = planChange(*outputs, {wanted.width, wanted.height});
+        const auto planned = planChange(*outputs, {wanted.width, wanted.height},
+                                        outputs->depthChanges ? wanted.bits : 0);
         if (!planned)
             return;
         const ApplyResult result = layer_->apply(*planned);

@@ -26,6 +26,9 @@ struct OutputMode {
     // any), and the one it would pick.
     std::vector<double> scales;
     double preferredScale = 0; // 0 when not known
+    // Its colour depth where the session lists each size at several depths
+    // (Windows); 0: the model's depth.
+    int depth = 0;
 };
 
 // Another monitor that shows the same picture as an output (GNOME puts
@@ -67,7 +70,10 @@ struct OutputModel {
     // Sizes are named as the screen shows them (an X screen): an output turned
     // a quarter lists and takes its modes with their sides swapped.
     bool sizesTurned = false;
-    int depth = compositorDepth; // of every mode
+    int depth = compositorDepth; // of every mode that names none
+    // The modes name their own depths and the session switches to any of
+    // them: a change asks for a depth, and none is fixed.
+    bool depthChanges = false;
     bool canChangeSize = true;
     // The smallest screen from (0, 0) that holds every lit output (the planner sets it).
     ScreenExtent extent;

@@ -34,7 +34,7 @@ std::optional<OutputRect> rectOf(const OutputModel& model, const Output& output)
     return OutputRect{output.x, output.y, size.width, size.height};
 }
 
-std::optional<OutputModel> planChange(const OutputModel& model, ScreenSize wanted) {
+std::optional<OutputModel> planChange(const OutputModel& model, ScreenSize wanted, int depth) {
     const Output* before = model.primaryOutput();
     if (!before || wanted.width <= 0 || wanted.height <= 0)
         return std::nullopt;
@@ -50,7 +50,7 @@ std::optional<OutputModel> planChange(const OutputModel& model, ScreenSize wante
         primary.currentRefreshMilliHz = 0;
     } else {
         const auto index = chooseMode(before->modes, modeSize.width, modeSize.height,
-                                      before->currentRefreshMilliHz);
+                                      before->currentRefreshMilliHz, depth);
         if (!index)
             return std::nullopt;
         const OutputMode& chosen = before->modes[*index];
@@ -62,7 +62,8 @@ std::optional<OutputModel> planChange(const OutputModel& model, ScreenSize wante
     // The monitors that mirror it take the same size, at their own rate.
     for (Mirror& mirror : primary.mirrors) {
         mirror.mode =
-            chooseMode(mirror.modes, modeSize.width, modeSize.height, mirror.currentRefreshMilliHz);
+            chooseMode(mirror.modes, modeSize.width, modeSize.height, mirror.currentRefreshMilliHz,
+                       depth);
         if (!mirror.mode)
             return std::nullopt;
     }

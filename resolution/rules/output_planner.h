@@ -23,7 +23,9 @@ std::optional<OutputRect> rectOf(const OutputModel& model, const Output& output)
 // kept where the new mode takes it, else the
 // mode's own; the lit outputs beside its right or bottom edge moved with that
 // edge; every other output as it was; and the extent. Nothing when there is
-// no primary, or when it or a mirror has no mode of that size.
-std::optional<OutputModel> planChange(const OutputModel& model, ScreenSize wanted);
+// no primary, or when it or a mirror has no mode of that size. With a depth
+// other than 0 (a session whose modes name their depths), the modes are
+// chosen among those of that depth.
+std::optional<OutputModel> planChange(const OutputModel& model, ScreenSize wanted, int depth = 0);
 
 } // namespace vorlane::resolution

@@ -1,15 +1,17 @@
 // INI text rules and the settings files on disk: defaults, trimming, replace-or-add, atomic writes.
 #include "resolution/fakes/memory_settings_files.h"
-#include "resolution/platform/posix_settings_files.h"
 #include "resolution/rules/ini_text.h"
 #include "resolution/rules/settings_access.h"
+#include "resolution/tests/settings_test_folder.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace vorlane::resolution;
 using vorlane::resolution::fakes::MemorySettingsFiles;
@@ -164,9 +166,7 @@ TEST(IniText, RefusesWhatWouldSpillOntoOtherLines) {
 class SettingsFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        char name[] = "/tmp/vorlane-ini-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
+        folder = testsupport::makeTestFolder("vorlane-ini");
         file = (folder / "fResolution.txt").string();
     }
     void TearDown() override {
@@ -191,7 +191,7 @@ protected:
 
     fs::path folder;
     std::string file;
-    PosixSettingsFiles files;
+    testsupport::PlatformSettingsFiles files;
 };
 
 TEST_F(SettingsFile, MissingFileGivesTheDefaultCutTo254) {
@@ -239,6 +239,8 @@ TEST_F(SettingsFile, WriteKeepsOtherSectionsAndComments) {
     EXPECT_EQ(contentOf(file), after);
 }
 
+// Modes, owners, FIFOs and symbolic links: the POSIX file system's own cases.
+#ifndef _WIN32
 TEST_F(SettingsFile, RewriteGetsMode0644LessTheUmaskWhateverTheOldModeWas) {
     writeFile(file, "[Resolution]\nX=1\n");
     // A mode the old file had must not pass on: not wider, nor narrower.
@@ -316,6 +318,8 @@ TEST_F(SettingsFile, LinksAreNeitherFollowedNorReplaced) {
         EXPECT_EQ(entries().size(), 2u) << "no temporary file left";
     }
 }
+
+#endif
 
 TEST_F(SettingsFile, FilesOver64KiBAreUnreadable) {
     const std::string keys = "[Resolution]\r\nX=1024\r\nY=768\r\n";

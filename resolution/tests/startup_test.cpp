@@ -3,9 +3,9 @@
 #include "resolution/fakes/memory_settings_files.h"
 #include "resolution/lumora/form_load.h"
 #include "resolution/lumoset/form_load.h"
-#include "resolution/platform/posix_settings_files.h"
 #include "resolution/rules/form1.h"
 #include "resolution/rules/settings_access.h"
+#include "resolution/tests/settings_test_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -30,9 +30,7 @@ std::vector<std::string> itemsOf(const ItemList& list) {
 class StartUp : public ::testing::Test {
 protected:
     void SetUp() override {
-        char name[] = "/tmp/vorlane-startup-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
+        folder = vorlane::resolution::testsupport::makeTestFolder("vorlane-startup");
         // 32 bits first, so that first-occurrence order differs from numeric order.
         display.modes = {{1280, 1024, 32}, {1024, 768, 32}, {1024, 768, 16},
                          {800, 600, 16},   {1024, 768, 16}, {1280, 1024, 16}};
@@ -48,7 +46,7 @@ protected:
 
     fs::path folder;
     FakeDisplay display;
-    PosixSettingsFiles files;
+    vorlane::resolution::testsupport::PlatformSettingsFiles files;
 };
 
 TEST_F(StartUp, ListsHoldEachTextOnceInOrderOfFirstOccurrence) {
@@ -218,8 +216,8 @@ TEST_F(StartUp, DisplayThatCannotChangeSizesGetsNothingWritten) {
 
 TEST(UnreadableSettings, EndWithTheirStatusAndChangeNothing) {
     const std::string folder = "/programs";
-    const std::string saved = folder + "/" + savedSizeFile;
-    const std::string wanted = folder + "/" + wantedSizeFile;
+    const std::string saved = (fs::path(folder) / savedSizeFile).string();
+    const std::string wanted = (fs::path(folder) / wantedSizeFile).string();
     const struct {
         const char* name;
         RunOutcome (*load)(Form1&);
