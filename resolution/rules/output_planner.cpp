@@ -61,9 +61,8 @@ std::optional<OutputModel> planChange(const OutputModel& model, ScreenSize wante
     }
     // The monitors that mirror it take the same size, at their own rate.
     for (Mirror& mirror : primary.mirrors) {
-        mirror.mode =
-            chooseMode(mirror.modes, modeSize.width, modeSize.height, mirror.currentRefreshMilliHz,
-                       depth);
+        mirror.mode = chooseMode(mirror.modes, modeSize.width, modeSize.height,
+                                 mirror.currentRefreshMilliHz, depth);
         if (!mirror.mode)
             return std::nullopt;
     }

@@ -141,4 +141,32 @@ TEST(ModelDisplayLayer, ChangesEndAsTheWriterSays) {
     EXPECT_EQ(unreadable->display.lastChange(), ChangeOutcome::Refused);
 }
 
+TEST(ModelDisplayLayer, ModesAtTheirOwnDepthsAreListedAndChosenByDepth) {
+    // A session that lists each size once per depth and switches depth too.
+    OutputModel model;
+    Output output = litOutput(1280, 1024);
+    output.modes = {{1280, 1024, 60000, false, {}, 0, 32},
+                    {1024, 768, 60000, false, {}, 0, 32},
+                    {1024, 768, 75000, false, {}, 0, 16},
+                    {1024, 768, 60000, false, {}, 0, 16}};
+    output.currentRefreshMilliHz = 60000;
+    model.outputs = {output};
+    model.primary = 0;
+    model.depth = 32;
+    model.depthChanges = true;
+    auto layer = layerOver(model);
+    EXPECT_EQ(listed(layer->display),
+              (std::vector<DisplayMode>{
+                  {1280, 1024, 32}, {1024, 768, 32}, {1024, 768, 16}, {1024, 768, 16}}));
+    EXPECT_EQ(layer->display.fixedDepth(), std::nullopt);
+    layer->display.change({1024, 768, 16});
+    EXPECT_EQ(layer->display.lastChange(), ChangeOutcome::Accepted);
+    ASSERT_EQ(layer->fake->applied.size(), 1u);
+    EXPECT_EQ(layer->fake->applied[0].outputs[0].mode, std::optional<std::size_t>(3))
+        << "the 16-bit mode at the rate in effect";
+    layer->display.change({1280, 1024, 16});
+    EXPECT_EQ(layer->display.lastChange(), ChangeOutcome::Refused) << "no 16-bit mode of that size";
+    EXPECT_EQ(layer->fake->applied.size(), 1u);
+}
+
 } // namespace

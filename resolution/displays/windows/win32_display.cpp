@@ -152,9 +152,9 @@ ApplyResult Win32Display::apply(const OutputModel& planned) {
         std::optional<DEVMODEW> undo;
     };
     std::vector<Step> steps;
-    steps.push_back({&primaryDevice, sizeChange(primaryDevice.modes[*primary->mode]),
-                     primaryDevice.current ? std::optional(sizeChange(*primaryDevice.current))
-                                           : std::nullopt});
+    steps.push_back(
+        {&primaryDevice, sizeChange(primaryDevice.modes[*primary->mode]),
+         primaryDevice.current ? std::optional(sizeChange(*primaryDevice.current)) : std::nullopt});
     for (std::size_t i = 0; i < devices_.size(); ++i) {
         const Device& device = devices_[i];
         const Output& output = planned.outputs[i];

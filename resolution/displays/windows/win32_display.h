@@ -16,7 +16,8 @@ namespace vorlane::resolution {
 struct DisplayCalls {
     BOOL(WINAPI* enumDevices)(LPCWSTR, DWORD, PDISPLAY_DEVICEW, DWORD) = EnumDisplayDevicesW;
     BOOL(WINAPI* enumSettings)(LPCWSTR, DWORD, DEVMODEW*) = EnumDisplaySettingsW;
-    LONG(WINAPI* changeSettings)(LPCWSTR, DEVMODEW*, HWND, DWORD, LPVOID) = ChangeDisplaySettingsExW;
+    LONG(WINAPI* changeSettings)
+    (LPCWSTR, DEVMODEW*, HWND, DWORD, LPVOID) = ChangeDisplaySettingsExW;
 };
 
 // Each display attached to the desktop is an output at its place on the
@@ -35,9 +36,9 @@ public:
 
 private:
     struct Device {
-        std::wstring name;                // \\.\DISPLAY1; empty for "the current display"
-        std::optional<DEVMODEW> current;  // what it shows, when attached
-        std::vector<DEVMODEW> modes;      // in the model's order
+        std::wstring name;               // \\.\DISPLAY1; empty for "the current display"
+        std::optional<DEVMODEW> current; // what it shows, when attached
+        std::vector<DEVMODEW> modes;     // in the model's order
     };
 
     std::optional<DEVMODEW> currentOf(const std::wstring& name) const;

@@ -25,8 +25,8 @@ void say(const RunOutcome& outcome) {
     HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
     DWORD mode = 0;
     if (error != INVALID_HANDLE_VALUE && error != nullptr && GetConsoleMode(error, &mode)) {
-        const int length = MultiByteToWideChar(CP_UTF8, 0, line.data(),
-                                               static_cast<int>(line.size()), nullptr, 0);
+        const int length =
+            MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0);
         std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
         MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), wide.data(),
                             length);

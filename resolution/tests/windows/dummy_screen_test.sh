@@ -15,9 +15,14 @@ if ! command -v Xorg >/dev/null || [[ ! -f /usr/lib/xorg/modules/drivers/dummy_d
 fi
 
 work=$(mktemp -d /tmp/vorlane-dummy-screen-XXXXXX)
+# The session's own folder, named before anything can fail: stopping it never
+# stops the build's shared session.
+export VORLANE_WINE_STATE=$work/wine
 xorg=
 finish() {
-  "$tree/scripts/windows-session" stop "$build" >/dev/null 2>&1 || true
+  if [[ -d $VORLANE_WINE_STATE ]]; then
+    "$tree/scripts/windows-session" stop "$build" >/dev/null 2>&1 || true
+  fi
   if [[ -n $xorg ]]; then kill "$xorg" 2>/dev/null || true; wait "$xorg" 2>/dev/null || true; fi
   rm -rf "$work"
 }
@@ -57,7 +62,7 @@ xorg=$!
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 [[ -s $work/display ]] || { echo "Xorg does not start:"; tail -20 "$work/xorg.log"; exit 1; }
 display=:$(cat "$work/display")
-export VORLANE_WINE_STATE=$work/wine VORLANE_WINE_DISPLAY=$display
+export VORLANE_WINE_DISPLAY=$display
 
 screen() { DISPLAY=$display xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*x[0-9]*\) pixels.*/\1/p'; }
 root=$work/root

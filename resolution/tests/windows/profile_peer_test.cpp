@@ -112,8 +112,8 @@ TEST_F(ProfilePeer, BothReadersFindTheSameValues) {
         {"text after the section's bracket", "[Resolution] old\nX=1024\n", "Resolution", "X"},
         {"'=' inside the value", "[Resolution]\nX=a=b\n", "Resolution", "X"},
         {"a semicolon after the value", "[Resolution]\nX=1024 ; px\n", "Resolution", "X"},
-        {"value of 300 characters", "[Resolution]\nX=" + std::string(300, 'v') + "\n",
-         "Resolution", "X"},
+        {"value of 300 characters", "[Resolution]\nX=" + std::string(300, 'v') + "\n", "Resolution",
+         "X"},
         {"a key before any section", "X=1\n[Resolution]\nY=2\n", "Resolution", "X"},
         {"UTF-8 with its mark", "\xEF\xBB\xBF[Resolution]\r\nX=1024\r\n", "Resolution", "X"},
     };
@@ -130,7 +130,7 @@ TEST_F(ProfilePeer, BothReadersFindTheSameValues) {
 
 struct WriteCase {
     const char* what;
-    std::optional<std::string> content; // nothing: no file
+    std::optional<std::string> content;                    // nothing: no file
     std::vector<std::pair<std::string, std::string>> keys; // written one after the other
     const char* suiteBytes;  // the file afterwards, from the suite's writer
     const char* systemBytes; // and from WritePrivateProfileStringA
@@ -143,23 +143,45 @@ struct WriteCase {
 // of LF lines with CR LF, where the suite keeps the file's line ends.
 TEST_F(ProfilePeer, BothWritersLeaveFilesThatReadTheSame) {
     const WriteCase cases[] = {
-        {"new file", std::nullopt, {{"X", " 1024"}, {"Y", " 768"}},
-         "[Resolution]\r\nX= 1024\r\nY= 768\r\n", "[Resolution]\r\nX=1024\r\nY=768\r\n"},
-        {"empty file", "", {{"X", "1024"}}, "[Resolution]\r\nX=1024\r\n",
+        {"new file",
+         std::nullopt,
+         {{"X", " 1024"}, {"Y", " 768"}},
+         "[Resolution]\r\nX= 1024\r\nY= 768\r\n",
+         "[Resolution]\r\nX=1024\r\nY=768\r\n"},
+        {"empty file",
+         "",
+         {{"X", "1024"}},
+         "[Resolution]\r\nX=1024\r\n",
          "[Resolution]\r\nX=1024\r\n"},
-        {"replaced value, CR LF", "[Resolution]\r\nX=800\r\nY=600\r\n", {{"X", "1024"}},
-         "[Resolution]\r\nX=1024\r\nY=600\r\n", "[Resolution]\r\nX=1024\r\nY=600\r\n"},
-        {"replaced value, LF", "[Resolution]\nX=800\nY=600\n", {{"Y", "768"}},
-         "[Resolution]\nX=800\nY=768\n", "[Resolution]\r\nX=800\r\nY=768\r\n"},
-        {"added key", "[Resolution]\r\nX=800\r\n", {{"Y", "768"}},
-         "[Resolution]\r\nX=800\r\nY=768\r\n", "[Resolution]\r\nX=800\r\nY=768\r\n"},
-        {"added section", "[Other]\r\nZ=1\r\n", {{"X", "1024"}},
+        {"replaced value, CR LF",
+         "[Resolution]\r\nX=800\r\nY=600\r\n",
+         {{"X", "1024"}},
+         "[Resolution]\r\nX=1024\r\nY=600\r\n",
+         "[Resolution]\r\nX=1024\r\nY=600\r\n"},
+        {"replaced value, LF",
+         "[Resolution]\nX=800\nY=600\n",
+         {{"Y", "768"}},
+         "[Resolution]\nX=800\nY=768\n",
+         "[Resolution]\r\nX=800\r\nY=768\r\n"},
+        {"added key",
+         "[Resolution]\r\nX=800\r\n",
+         {{"Y", "768"}},
+         "[Resolution]\r\nX=800\r\nY=768\r\n",
+         "[Resolution]\r\nX=800\r\nY=768\r\n"},
+        {"added section",
+         "[Other]\r\nZ=1\r\n",
+         {{"X", "1024"}},
          "[Other]\r\nZ=1\r\n[Resolution]\r\nX=1024\r\n",
          "[Other]\r\nZ=1\r\n[Resolution]\r\nX=1024\r\n"},
-        {"names in another case", "[RESOLUTION]\r\nx=800\r\n", {{"X", "1024"}},
-         "[RESOLUTION]\r\nX=1024\r\n", "[RESOLUTION]\r\nx=1024\r\n"},
-        {"blanks around the old line", "[Resolution]\r\n  X  =  800  \r\nY=600\r\n",
-         {{"X", "1024"}}, "[Resolution]\r\nX=1024\r\nY=600\r\n",
+        {"names in another case",
+         "[RESOLUTION]\r\nx=800\r\n",
+         {{"X", "1024"}},
+         "[RESOLUTION]\r\nX=1024\r\n",
+         "[RESOLUTION]\r\nx=1024\r\n"},
+        {"blanks around the old line",
+         "[Resolution]\r\n  X  =  800  \r\nY=600\r\n",
+         {{"X", "1024"}},
+         "[Resolution]\r\nX=1024\r\nY=600\r\n",
          "[Resolution]\r\nX=1024\r\nY=600\r\n"},
         {"comments and other sections kept",
          "; host\r\n[Display]\r\nName=Salle 2\r\n[Resolution]\r\n; size\r\nX=800\r\n",
@@ -167,11 +189,15 @@ TEST_F(ProfilePeer, BothWritersLeaveFilesThatReadTheSame) {
          "; host\r\n[Display]\r\nName=Salle 2\r\n[Resolution]\r\n; size\r\nX=1024\r\nY=768\r\n",
          "; host\r\n[Display]\r\nName=Salle 2\r\n[Resolution]\r\n; size\r\nX=1024\r\nY=768\r\n"},
         {"duplicate sections: the first copy takes it",
-         "[Resolution]\r\nX=1\r\n[Other]\r\n[Resolution]\r\nY=2\r\n", {{"Y", "768"}},
+         "[Resolution]\r\nX=1\r\n[Other]\r\n[Resolution]\r\nY=2\r\n",
+         {{"Y", "768"}},
          "[Resolution]\r\nX=1\r\nY=768\r\n[Other]\r\n[Resolution]\r\nY=2\r\n",
          "[Resolution]\r\nX=1\r\nY=768\r\n[Other]\r\n[Resolution]\r\nY=2\r\n"},
-        {"quoted old value", "[Resolution]\r\nX=\"800\"\r\n", {{"X", "1024"}},
-         "[Resolution]\r\nX=1024\r\n", "[Resolution]\r\nX=1024\r\n"},
+        {"quoted old value",
+         "[Resolution]\r\nX=\"800\"\r\n",
+         {{"X", "1024"}},
+         "[Resolution]\r\nX=1024\r\n",
+         "[Resolution]\r\nX=1024\r\n"},
     };
     const std::vector<std::string> probes = {"X", "Y", "Z", "Name"};
     for (const WriteCase& c : cases) {

@@ -172,9 +172,8 @@ TEST_F(Win32DisplayTest, AsksEveryDisplayFirstThenChangesThemForThisSessionOnly)
     const Call& testPrimary = fake.calls[0];
     EXPECT_EQ(testPrimary.device, L"\\\\.\\DISPLAY1");
     EXPECT_EQ(testPrimary.flags, static_cast<DWORD>(CDS_TEST));
-    EXPECT_EQ(testPrimary.fields,
-              static_cast<DWORD>(DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT |
-                                 DM_DISPLAYFREQUENCY));
+    EXPECT_EQ(testPrimary.fields, static_cast<DWORD>(DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT |
+                                                     DM_DISPLAYFREQUENCY));
     EXPECT_EQ(testPrimary.mode.bits, 16u);
     EXPECT_EQ(testPrimary.mode.rate, 60u);
     EXPECT_EQ(fake.calls[1].device, L"\\\\.\\DISPLAY2");
