@@ -297,13 +297,10 @@ TEST(TransientWindows, OnSwayTheRenamerComesOverTheFullScreenViewerWithTheKeyboa
     std::string why;
     if (swayToolsMissing(why))
         GTEST_SKIP() << why;
-    // sway gives no focus of its own to a window opened over a full-screen one;
-    // the renamer has to ask for it once it is on the screen. Out of the box
-    // sway 1.7 only marks such a window urgent; "smart" grants the request of
-    // a window on a visible workspace.
-    SwaySession::Options options;
-    options.extraConfig = {"focus_on_window_activation smart"};
-    SwaySession sway(options);
+    // sway as it comes: it gives no focus of its own to a window mapped over a
+    // full-screen one, and answers a window's own activation request only by
+    // marking it urgent (focus_on_window_activation urgent).
+    SwaySession sway;
     Root root;
     std::vector<std::string> env = sway.clientEnv();
     env.push_back("QT_QPA_PLATFORM=wayland");

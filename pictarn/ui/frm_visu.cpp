@@ -331,7 +331,7 @@ void FrmVisu::AfficheRenomeur() {
     if (!renomeur_) {
         renomeur_ = new FrmRenomer(files_, messages_, calls_, places_, this);
         renomeur_->installEventFilter(this);
-        vorlane::activateWhenExposed(renomeur_);
+        vorlane::activateWhenExposed(renomeur_, calls_);
     }
     renomeur_->show();
     renomeur_->raise();
