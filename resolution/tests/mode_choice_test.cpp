@@ -28,6 +28,14 @@ TEST(ChooseMode, PrefersTheCurrentRateThenTheHighest) {
             << c.width << "x" << c.height << " at " << c.currentRefresh;
     }
     EXPECT_EQ(chooseMode({}, 1024, 768, 60000), std::nullopt);
+
+    // Modes listed once per depth: only those of the depth asked for count.
+    const std::vector<OutputMode> byDepth = {{1024, 768, 75000, false, {}, 0, 32},
+                                             {1024, 768, 60000, false, {}, 0, 16},
+                                             {1024, 768, 75000, false, {}, 0, 8}};
+    EXPECT_EQ(chooseMode(byDepth, 1024, 768, 75000, 16), std::optional<std::size_t>(1));
+    EXPECT_EQ(chooseMode(byDepth, 1024, 768, 75000), std::optional<std::size_t>(0)) << "any depth";
+    EXPECT_EQ(chooseMode(byDepth, 1024, 768, 75000, 24), std::nullopt);
 }
 
 TEST(AnySizeCatalogue, TheSizeInEffectFirstThenTheUsualSizesOnce) {
