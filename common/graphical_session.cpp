@@ -1,7 +1,10 @@
-// Connecting once to the Wayland compositor or the X server that Qt would use.
+// Reaching the Wayland compositor or the X server Qt would use; XWayland chosen under GNOME.
 #include "common/graphical_session.h"
 
+#include "common/wayland_roundtrip.h"
+
 #include <X11/Xlib.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,6 +73,33 @@ std::vector<std::string> requestedPlatforms(int argc, char** argv) {
     return names;
 }
 
+// Whether the compositor Qt would reach offers that global, asked within a
+// bound: a compositor that does not answer in time is taken not to.
+bool compositorOffers(const char* interface) {
+    if (!waylandAnswers())
+        return false;
+    wl_display* display = wl_display_connect(nullptr);
+    if (!display)
+        return false;
+    struct Search {
+        const char* interface;
+        bool found = false;
+    } search{interface};
+    static constexpr wl_registry_listener listener = {
+        [](void* data, wl_registry*, std::uint32_t, const char* name, std::uint32_t) {
+            auto* s = static_cast<Search*>(data);
+            s->found = s->found || std::strcmp(name, s->interface) == 0;
+        },
+        [](void*, wl_registry*, std::uint32_t) {}};
+    wl_registry* registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &listener, &search);
+    constexpr std::chrono::seconds answerBound{5};
+    const bool answered = roundtripBefore(display, std::chrono::steady_clock::now() + answerBound);
+    wl_registry_destroy(registry);
+    wl_display_disconnect(display);
+    return answered && search.found;
+}
+
 } // namespace
 
 int checkGraphicalSession(const char* program, int argc, char** argv) {
@@ -92,6 +122,14 @@ int checkGraphicalSession(const char* program, int argc, char** argv) {
                  "ou injoignables).\n",
                  program);
     return noGraphicalSession;
+}
+
+bool preferXWaylandUnderGnome(int argc, char** argv) {
+    if (!requestedPlatforms(argc, argv).empty())
+        return false;
+    if (!compositorOffers("gtk_shell1") || !xAnswers(argc, argv))
+        return false;
+    return setenv("QT_QPA_PLATFORM", "xcb", 1) == 0;
 }
 
 } // namespace vorlane

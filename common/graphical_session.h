@@ -16,4 +16,16 @@ inline constexpr int noGraphicalSession = 1;
 // whichever answers.
 int checkGraphicalSession(const char* program, int argc, char** argv);
 
+// GNOME's compositor (mutter) places a dialog over its window only when the
+// window describes itself through mutter's own protocol (gtk_shell1), which
+// Qt's Wayland platform does not speak: there the boxes, dialogs and the
+// renamer open at the corner of the screen or below their window. Its X11
+// windows it places, stacks and focuses by their transient-for hint, as on
+// an X desktop. So when no platform is asked for ("-platform" or
+// QT_QPA_PLATFORM), the Wayland compositor offers gtk_shell1 and the X
+// display (XWayland) answers, sets QT_QPA_PLATFORM to xcb and returns true;
+// the caller unsets it once Qt has started, so that no program it starts
+// inherits the choice. Else changes nothing and returns false.
+bool preferXWaylandUnderGnome(int argc, char** argv);
+
 } // namespace vorlane

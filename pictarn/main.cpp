@@ -27,9 +27,13 @@ int main(int argc, char** argv) {
     std::vector<char*> qtArgv(argv, argv + end);
     qtArgv.push_back(nullptr);
     int qtArgc = end;
+    // Under GNOME's Wayland compositor, to XWayland: see preferXWaylandUnderGnome.
+    const bool onXWayland = vorlane::preferXWaylandUnderGnome(qtArgc, qtArgv.data());
     if (const int status = vorlane::checkGraphicalSession("pictarn", qtArgc, qtArgv.data()))
         return status;
     QApplication app(qtArgc, qtArgv.data());
+    if (onXWayland)
+        qunsetenv("QT_QPA_PLATFORM");
     vorlane::installQtFrenchTranslation(app);
     vorlane::pressFocusedButtonOnEnter(app);
     vorlane::scaleTwipsToDesktopFont();

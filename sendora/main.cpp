@@ -18,9 +18,13 @@
 int main(int argc, char** argv) {
     // A write past a file-size limit then fails (EFBIG) like a full disk, not the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Under GNOME's Wayland compositor, to XWayland: see preferXWaylandUnderGnome.
+    const bool onXWayland = vorlane::preferXWaylandUnderGnome(argc, argv);
     if (const int status = vorlane::checkGraphicalSession("sendora", argc, argv))
         return status;
     QApplication app(argc, argv);
+    if (onXWayland)
+        qunsetenv("QT_QPA_PLATFORM");
     vorlane::installQtFrenchTranslation(app);
     vorlane::pressFocusedButtonOnEnter(app);
     vorlane::scaleTwipsToDesktopFont();

@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace vorlane::testing {
 
@@ -23,7 +24,7 @@ std::optional<std::string> MutterSession::missing() {
 }
 
 MutterSession::MutterSession(const std::string& modes, const std::string& xvfbScreen,
-                             int monitorCount, Layout layout)
+                             int monitorCount, Layout layout, X11 x11)
     : folder_("vorlane-mutter") {
     xvfb_ = std::make_unique<XvfbServer>(xvfbScreen);
     bus_ = std::make_unique<SessionBus>();
@@ -41,10 +42,16 @@ MutterSession::MutterSession(const std::string& modes, const std::string& xvfbSc
             throw std::runtime_error("cannot write mutter's settings in " + settings.string());
         argv.push_back("GSETTINGS_BACKEND=keyfile");
     }
-    argv.insert(argv.end(), {"mutter", "--nested", "--wayland", "--no-x11",
-                             "--wayland-display=wayland-vorlane"});
+    argv.insert(argv.end(),
+                {"mutter", "--nested", "--wayland", "--wayland-display=wayland-vorlane"});
+    if (x11 == X11::none)
+        argv.push_back("--no-x11");
     ProcessOptions options(argv);
-    options.stdoutPath = artifactPath("mutter.log");
+    // Its log is read for XWayland's display: one of its own, not the file
+    // another test's mutter may be writing at the same time.
+    options.stdoutPath =
+        artifactPath(x11 == X11::xwayland ? "mutter-xwayland-" + std::to_string(getpid()) + ".log"
+                                          : "mutter.log");
     options.stderrPath = options.stdoutPath;
     mutter_ = std::make_unique<ChildProcess>(options);
     const bool ready = waitForWaylandSocket(waylandSocket(), *mutter_) &&
@@ -55,6 +62,41 @@ MutterSession::MutterSession(const std::string& modes, const std::string& xvfbSc
         mutter_->stop();
         throw std::runtime_error("mutter did not come up" + seeLog(options.stdoutPath));
     }
+    if (x11 == X11::xwayland && !findXwayland(options.stdoutPath)) {
+        mutter_->stop();
+        throw std::runtime_error("mutter's XWayland did not come up" + seeLog(options.stdoutPath));
+    }
+}
+
+// mutter names the display in its log ("Using public X11 display :1, ...")
+// and writes the authority file into its runtime folder.
+bool MutterSession::findXwayland(const std::string& logPath) {
+    static const std::regex named("Using public X11 display (:[0-9]+)");
+    return waitUntil(
+        [&] {
+            std::ifstream log(logPath);
+            const std::string text((std::istreambuf_iterator<char>(log)),
+                                   std::istreambuf_iterator<char>());
+            std::smatch match;
+            if (!std::regex_search(text, match, named))
+                return false;
+            xwaylandDisplay_ = match[1];
+            std::error_code ignored;
+            for (const auto& entry : fs::directory_iterator(folder_.runtime(), ignored))
+                if (entry.path().filename().string().rfind(".mutter-Xwaylandauth.", 0) == 0)
+                    xwaylandAuthority_ = entry.path().string();
+            return !xwaylandAuthority_.empty() &&
+                   runCommand({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, xwaylandEnv(),
+                              std::chrono::seconds(5))
+                           .out.find("window id") != std::string::npos;
+        },
+        std::chrono::seconds(30));
+}
+
+std::vector<std::string> MutterSession::xwaylandEnv() const {
+    if (xwaylandDisplay_.empty())
+        return {};
+    return {"DISPLAY=" + xwaylandDisplay_, "XAUTHORITY=" + xwaylandAuthority_};
 }
 
 MutterSession::~MutterSession() {

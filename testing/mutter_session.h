@@ -37,10 +37,14 @@ public:
 
     static std::optional<std::string> missing();
 
+    // Whether mutter also runs its X server for X11 clients (XWayland), as a
+    // GNOME session does.
+    enum class X11 { none, xwayland };
+
     // Throws std::runtime_error when mutter does not come up.
     explicit MutterSession(const std::string& modes = "2560x1600@60:1280x1024@60:1024x768@60",
                            const std::string& xvfbScreen = "2560x1600x24", int monitorCount = 1,
-                           Layout layout = Layout::physical);
+                           Layout layout = Layout::physical, X11 x11 = X11::none);
     ~MutterSession();
     MutterSession(const MutterSession&) = delete;
     MutterSession& operator=(const MutterSession&) = delete;
@@ -56,6 +60,9 @@ public:
     // What a client needs: WAYLAND_DISPLAY (absolute), its own XDG_RUNTIME_DIR,
     // the session bus mutter is on, and no X display.
     std::vector<std::string> clientEnv() const;
+    // With XWayland, what an X11 client of it needs besides: DISPLAY and the
+    // XAUTHORITY file mutter wrote (empty without XWayland).
+    std::vector<std::string> xwaylandEnv() const;
 
     // gdbus against mutter's DisplayConfig.
     CommandResult displayConfig(const std::string& method,
@@ -74,10 +81,14 @@ public:
     bool apply(const std::string& modeId, double scale) const;
 
 private:
+    bool findXwayland(const std::string& logPath);
+
     CompositorFolder folder_;
     std::unique_ptr<XvfbServer> xvfb_;
     std::unique_ptr<SessionBus> bus_;
     std::unique_ptr<ChildProcess> mutter_;
+    std::string xwaylandDisplay_;
+    std::string xwaylandAuthority_;
 };
 
 } // namespace vorlane::testing

@@ -1,7 +1,9 @@
 // Boxes, dialogs and the renamer belong to their window: the window manager
-// (openbox, mutter) or the compositor (sway) places them over it, keeps the full-screen
-// viewer's layer, and gives them the keyboard, as each of them reports.
+// (openbox, mutter on X11 or XWayland) or the compositor (sway) places them over it, keeps the
+// full-screen viewer's layer, and gives them the keyboard, as each of them reports.
 #include "testing/child_process.h"
+#include "testing/mutter_session.h"
+#include "testing/scoped_environment.h"
 #include "testing/sway_session.h"
 #include "testing/x_desktop.h"
 #include "testing/x_display.h"
@@ -14,6 +16,8 @@
 #include <QRect>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -50,11 +54,13 @@ private:
     QTemporaryDir dir_;
 };
 
-// --- X: what openbox and the windows' properties say ---
+// --- X: what the window manager and the windows' properties say ---
 
-std::string xprop(const XDesktop& desktop, std::vector<std::string> args) {
+// The X display's name (":N"); the server's authority file, where it asks
+// for one, is in the test's own XAUTHORITY.
+std::string xprop(const std::string& display, std::vector<std::string> args) {
     args.insert(args.begin(), "xprop");
-    return runCommand(args, {desktop.displayEnv()}).out;
+    return runCommand(args, {"DISPLAY=" + display}).out;
 }
 
 std::vector<unsigned long> windowIds(const std::string& text) {
@@ -65,50 +71,123 @@ std::vector<unsigned long> windowIds(const std::string& text) {
     return ids;
 }
 
-std::optional<unsigned long> activeWindow(const XDesktop& desktop) {
-    const auto ids = windowIds(xprop(desktop, {"-root", "_NET_ACTIVE_WINDOW"}));
+std::optional<unsigned long> activeWindow(const std::string& display) {
+    const auto ids = windowIds(xprop(display, {"-root", "_NET_ACTIVE_WINDOW"}));
     return ids.empty() ? std::nullopt : std::optional(ids.front());
 }
 
-std::optional<unsigned long> transientFor(const XDesktop& desktop, unsigned long window) {
-    const auto ids = windowIds(xprop(desktop, {"-id", std::to_string(window), "WM_TRANSIENT_FOR"}));
+std::optional<unsigned long> transientFor(const std::string& display, unsigned long window) {
+    const auto ids = windowIds(xprop(display, {"-id", std::to_string(window), "WM_TRANSIENT_FOR"}));
     return ids.empty() ? std::nullopt : std::optional(ids.front());
 }
 
-bool fullScreen(const XDesktop& desktop, unsigned long window) {
-    return xprop(desktop, {"-id", std::to_string(window), "_NET_WM_STATE"})
+bool fullScreen(const std::string& display, unsigned long window) {
+    return xprop(display, {"-id", std::to_string(window), "_NET_WM_STATE"})
                .find("_NET_WM_STATE_FULLSCREEN") != std::string::npos;
 }
 
-// Bottom to top, as openbox stacks them.
-std::vector<unsigned long> stacking(const XDesktop& desktop) {
-    return windowIds(xprop(desktop, {"-root", "_NET_CLIENT_LIST_STACKING"}));
+// Bottom to top, as the window manager stacks them.
+std::vector<unsigned long> stacking(const std::string& display) {
+    return windowIds(xprop(display, {"-root", "_NET_CLIENT_LIST_STACKING"}));
 }
 
-QRect rectOf(const XDesktop& desktop, unsigned long window) {
-    const auto g = windowGeometry(desktop.display(), window);
+QRect rectOf(const std::string& display, unsigned long window) {
+    const auto g = windowGeometry(display, window);
     return g ? QRect(g->x, g->y, g->width, g->height) : QRect();
 }
 
-void keys(const XDesktop& desktop, unsigned long window, std::vector<std::string> names) {
-    std::vector<std::string> args = {"xdotool", "windowactivate", "--sync", std::to_string(window),
-                                     "key",     "--delay",        "50"};
-    args.insert(args.end(), names.begin(), names.end());
-    runCommand(args, {desktop.displayEnv()});
+// Types keys into a window: the display's own keyboard on an X desktop;
+// under a Wayland compositor the keys go through the compositor, as a user's do.
+using Typist = std::function<void(unsigned long window, const std::vector<std::string>& keys)>;
+
+// On an X desktop: the window is activated, then the keys come.
+Typist xKeys(const std::string& display) {
+    return [display](unsigned long window, const std::vector<std::string>& names) {
+        std::vector<std::string> args = {
+            "xdotool", "windowactivate", "--sync", std::to_string(window), "key", "--delay", "50"};
+        args.insert(args.end(), names.begin(), names.end());
+        runCommand(args, {"DISPLAY=" + display});
+    };
 }
 
-std::vector<std::string> xEnv(const XDesktop& desktop, const Root& root) {
-    return {desktop.displayEnv(), "QT_QPA_PLATFORM=xcb", "XDG_RUNTIME_DIR=" + root.runtime()};
+std::vector<std::string> xEnv(const std::string& display) {
+    return {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb"};
 }
 
 // The owner's box: transient for it, centred over it, with the keyboard.
-void expectOwnedAndFocused(const XDesktop& desktop, unsigned long box, unsigned long owner,
+void expectOwnedAndFocused(const std::string& display, unsigned long box, unsigned long owner,
                            const char* what) {
-    EXPECT_EQ(transientFor(desktop, box), owner) << what;
-    EXPECT_TRUE(waitUntil([&] { return activeWindow(desktop) == box; }, std::chrono::seconds(5)))
+    EXPECT_EQ(transientFor(display, box), owner) << what;
+    EXPECT_TRUE(waitUntil([&] { return activeWindow(display) == box; }, std::chrono::seconds(5)))
         << what << " does not have the focus";
-    EXPECT_TRUE(rectOf(desktop, owner).contains(rectOf(desktop, box).center()))
+    EXPECT_TRUE(rectOf(display, owner).contains(rectOf(display, box).center()))
         << what << " is not placed over its window";
+}
+
+// A program of the suite in that environment; where it names no platform,
+// none comes from the test's own environment either: the program chooses.
+ProcessOptions programIn(const Root& root, const std::string& name, std::vector<std::string> env,
+                         const std::string& session) {
+    const auto has = [&](const std::string& variable) {
+        return std::any_of(env.begin(), env.end(),
+                           [&](const std::string& e) { return e.rfind(variable + "=", 0) == 0; });
+    };
+    const bool platformNamed = has("QT_QPA_PLATFORM");
+    if (!has("XDG_RUNTIME_DIR"))
+        env.push_back("XDG_RUNTIME_DIR=" + root.runtime());
+    ProcessOptions options =
+        root.program(name, std::move(env), "transient-" + name + "-" + session + ".log");
+    if (!platformNamed)
+        options.unsetEnv.push_back("QT_QPA_PLATFORM");
+    return options;
+}
+
+// The mail window's error box and open-file dialog, with sendora started on
+// the display in that environment.
+void expectTheMailWindowsBoxesAreItsOwn(const std::string& display,
+                                        const std::vector<std::string>& env, const Typist& keys,
+                                        const std::string& session) {
+    Root root;
+    ChildProcess sendora(programIn(root, "sendora", env, session));
+    const auto window = waitForWindow(display, "^Envoi d'Emails via Outlook express !$");
+    ASSERT_TRUE(window) << "the mail window never appeared";
+
+    // No subject: "&Envoyer" answers with an error box.
+    keys(*window, {"alt+e"});
+    const auto error = waitForWindow(display, "^Erreur !$");
+    ASSERT_TRUE(error) << "no error box";
+    expectOwnedAndFocused(display, *error, *window, "the error box");
+    keys(*error, {"Return"});
+    ASSERT_TRUE(
+        waitUntil([&] { return activeWindow(display) == *window; }, std::chrono::seconds(5)))
+        << "the focus did not come back to the mail window";
+
+    // "Parcourir", the last in the focus order, opens the file dialog.
+    keys(*window, {"shift+Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Return"});
+    const auto dialog = waitForWindow(display, "^Ouvrir$");
+    ASSERT_TRUE(dialog) << "no open-file dialog";
+    expectOwnedAndFocused(display, *dialog, *window, "the open-file dialog");
+}
+
+// The renamer over the full-screen viewer, with pictarn started likewise.
+void expectTheRenamerComesOverTheFullScreenViewer(const std::string& display,
+                                                  const std::vector<std::string>& env,
+                                                  const Typist& keys, const std::string& session) {
+    Root root;
+    ChildProcess pictarn(programIn(root, "pictarn", env, session));
+    const auto viewer = waitForWindow(display, "^PICTARN$");
+    ASSERT_TRUE(viewer) << "the viewer never appeared";
+    ASSERT_TRUE(waitUntil([&] { return fullScreen(display, *viewer); }, std::chrono::seconds(5)));
+
+    keys(*viewer, {"ctrl+r"});
+    const auto renamer = waitForWindow(display, "^Renomeur$");
+    ASSERT_TRUE(renamer) << "the renamer never appeared";
+    expectOwnedAndFocused(display, *renamer, *viewer, "the renamer");
+    EXPECT_TRUE(fullScreen(display, *viewer)) << "the viewer left its full-screen layer";
+    const auto order = stacking(display);
+    const auto at = [&](unsigned long w) { return std::find(order.begin(), order.end(), w); };
+    EXPECT_GT(at(*renamer), at(*viewer)) << "the renamer is not above the viewer";
+    EXPECT_NE(at(*renamer), order.end());
 }
 
 } // namespace
@@ -121,51 +200,20 @@ protected:
             GTEST_SKIP() << *why;
         desktop_ = std::make_unique<XDesktop>("1280x1024x24", GetParam());
     }
+    std::string name() const {
+        return GetParam() == XDesktop::Manager::mutter ? "mutter" : "openbox";
+    }
     std::unique_ptr<XDesktop> desktop_;
 };
 
 TEST_P(TransientWindowsOnX, TheMailWindowsBoxesAreItsOwn) {
-    const XDesktop& desktop = *desktop_;
-    Root root;
-    ChildProcess sendora(root.program("sendora", xEnv(desktop, root), "transient-sendora.log"));
-    const auto window = waitForWindow(desktop.display(), "^Envoi d'Emails via Outlook express !$");
-    ASSERT_TRUE(window) << "the mail window never appeared";
-
-    // No subject: "&Envoyer" answers with an error box.
-    keys(desktop, *window, {"alt+e"});
-    const auto error = waitForWindow(desktop.display(), "^Erreur !$");
-    ASSERT_TRUE(error) << "no error box";
-    expectOwnedAndFocused(desktop, *error, *window, "the error box");
-    keys(desktop, *error, {"Return"});
-    ASSERT_TRUE(
-        waitUntil([&] { return activeWindow(desktop) == *window; }, std::chrono::seconds(5)))
-        << "the focus did not come back to the mail window";
-
-    // "Parcourir", the last in the focus order, opens the file dialog.
-    keys(desktop, *window,
-         {"shift+Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Return"});
-    const auto dialog = waitForWindow(desktop.display(), "^Ouvrir$");
-    ASSERT_TRUE(dialog) << "no open-file dialog";
-    expectOwnedAndFocused(desktop, *dialog, *window, "the open-file dialog");
+    expectTheMailWindowsBoxesAreItsOwn(desktop_->display(), xEnv(desktop_->display()),
+                                       xKeys(desktop_->display()), name());
 }
 
 TEST_P(TransientWindowsOnX, TheRenamerComesOverTheFullScreenViewer) {
-    const XDesktop& desktop = *desktop_;
-    Root root;
-    ChildProcess pictarn(root.program("pictarn", xEnv(desktop, root), "transient-pictarn.log"));
-    const auto viewer = waitForWindow(desktop.display(), "^PICTARN$");
-    ASSERT_TRUE(viewer) << "the viewer never appeared";
-    ASSERT_TRUE(waitUntil([&] { return fullScreen(desktop, *viewer); }, std::chrono::seconds(5)));
-
-    keys(desktop, *viewer, {"ctrl+r"});
-    const auto renamer = waitForWindow(desktop.display(), "^Renomeur$");
-    ASSERT_TRUE(renamer) << "the renamer never appeared";
-    expectOwnedAndFocused(desktop, *renamer, *viewer, "the renamer");
-    EXPECT_TRUE(fullScreen(desktop, *viewer)) << "the viewer left its full-screen layer";
-    const auto order = stacking(desktop);
-    const auto at = [&](unsigned long w) { return std::find(order.begin(), order.end(), w); };
-    EXPECT_GT(at(*renamer), at(*viewer)) << "the renamer is not above the viewer";
-    EXPECT_NE(at(*renamer), order.end());
+    expectTheRenamerComesOverTheFullScreenViewer(desktop_->display(), xEnv(desktop_->display()),
+                                                 xKeys(desktop_->display()), name());
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, TransientWindowsOnX,
@@ -173,6 +221,56 @@ INSTANTIATE_TEST_SUITE_P(Managers, TransientWindowsOnX,
                          [](const auto& info) {
                              return info.param == XDesktop::Manager::mutter ? "mutter" : "openbox";
                          });
+
+// GNOME under Wayland: mutter places only windows that speak its own protocol,
+// which Qt's Wayland platform does not; the programs go to its XWayland by
+// themselves, where it places, stacks and focuses them as on X11.
+class TransientWindowsOnGnomeWayland : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const auto why = MutterSession::missing())
+            GTEST_SKIP() << *why;
+        if (!findOnPath("Xwayland"))
+            GTEST_SKIP() << "Xwayland is not installed (package xwayland)";
+        mutter_ = std::make_unique<MutterSession>("1280x1024@60", "1280x1024x24", 1,
+                                                  MutterSession::Layout::physical,
+                                                  MutterSession::X11::xwayland);
+        const auto x = mutter_->xwaylandEnv();
+        display_ = x.front().substr(std::string("DISPLAY=").size());
+        authority_ = std::make_unique<ScopedEnvironment>(std::vector<std::string>{x.back()});
+    }
+    // The programs' environment: the Wayland session's, with its X display,
+    // and no platform named: they choose it.
+    std::vector<std::string> env() const {
+        std::vector<std::string> env = mutter_->clientEnv();
+        const auto x = mutter_->xwaylandEnv();
+        env.insert(env.end(), x.begin(), x.end());
+        return env;
+    }
+    // Typed on the X display mutter's own window is on, so that mutter takes
+    // them as the user's: keys sent to XWayland directly pass it by, and it
+    // then keeps the focus from a window opened by them. The pointer rests
+    // over mutter's window, which has the keyboard there.
+    Typist keys() const {
+        return [host = mutter_->xDisplay()](unsigned long, const std::vector<std::string>& names) {
+            std::vector<std::string> args = {"xdotool", "mousemove", "100", "100",
+                                             "key",     "--delay",   "50"};
+            args.insert(args.end(), names.begin(), names.end());
+            runCommand(args, {"DISPLAY=" + host});
+        };
+    }
+    std::unique_ptr<MutterSession> mutter_;
+    std::string display_;
+    std::unique_ptr<ScopedEnvironment> authority_;
+};
+
+TEST_F(TransientWindowsOnGnomeWayland, TheMailWindowsBoxesAreItsOwn) {
+    expectTheMailWindowsBoxesAreItsOwn(display_, env(), keys(), "gnome-wayland");
+}
+
+TEST_F(TransientWindowsOnGnomeWayland, TheRenamerComesOverTheFullScreenViewer) {
+    expectTheRenamerComesOverTheFullScreenViewer(display_, env(), keys(), "gnome-wayland");
+}
 
 // --- sway: what its tree says ---
 
