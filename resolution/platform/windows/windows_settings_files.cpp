@@ -69,9 +69,16 @@ bool WindowsSettingsFiles::replace(const std::string& path, std::string_view byt
     const auto wide = widePath(path);
     if (!wide || wide->empty())
         return false;
-    const std::wstring temporary = temporaryName(std::filesystem::path(*wide));
-    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    // A name left over by an earlier run that ended half way is passed over.
+    std::wstring temporary;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
+        temporary = temporaryName(std::filesystem::path(*wide));
+        file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+            return false;
+    }
     if (file == INVALID_HANDLE_VALUE)
         return false;
     const bool written = writeAll(file, bytes) && FlushFileBuffers(file);
