@@ -17,11 +17,13 @@ set(VORLANE_ARTIFACTS_DIR ${CMAKE_BINARY_DIR}/artifacts)
 # runs in the Windows build, as a Windows program under Wine (the others use
 # services that only Linux has). LOCK names a resource its cases share (a
 # file of the system's own, say): CTest then runs no two of them at once.
+# PROPERTIES: further test properties for every case (a fixture they need,
+# say, with the variables that lead to it).
 function(vorlane_add_test name)
   if(NOT VORLANE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "QT;WINDOWS" "TIMEOUT;LABEL;LOCK" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;WINDOWS" "TIMEOUT;LABEL;LOCK" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   if(WIN32 AND NOT ARG_WINDOWS)
     return()
   endif()
@@ -54,5 +56,5 @@ function(vorlane_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST ${discovery}
     TEST_PREFIX "${name}:"
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABEL}" ${lock})
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABEL}" ${lock} ${ARG_PROPERTIES})
 endfunction()

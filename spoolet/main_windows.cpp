@@ -1,14 +1,14 @@
-// spoolet on Windows: the profile, tray and browser services of Windows, and Form1 behind its tray
-// icon.
+// spoolet on Windows: the profile, spooler, tray and browser services of Windows, and Form1 behind
+// its tray icon.
 #include "common/desktop_font_scale.h"
 #include "common/enter_presses_button.h"
 #include "common/program_icon.h"
 #include "common/qt_translation.h"
 #include "common/thread_call_queue.h"
 #include "spoolet/platform/desktop_url_opener.h"
-#include "spoolet/platform/windows/unbuilt_spooler.h"
 #include "spoolet/platform/windows/windows_profile_store.h"
 #include "spoolet/platform/windows/windows_tray_icon.h"
+#include "spoolet/platform/windows/winspool_spooler.h"
 #include "spoolet/ui/form1.h"
 
 #include <QApplication>
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     app.setWindowIcon(vorlane::programIcon(QStringLiteral("spoolet")));
 
     vorlane::spoolet::WindowsProfileStore profile;
-    vorlane::spoolet::UnbuiltSpooler spooler;
+    vorlane::spoolet::WinspoolSpooler spooler;
     vorlane::spoolet::WindowsTrayIcon tray;
     vorlane::spoolet::DesktopUrlOpener opener;
     // The spooler is asked on this queue's thread, never on the window's.
