@@ -192,8 +192,8 @@ BOOL FakeWinspool::GetPrinterW(HANDLE handle, DWORD level, LPBYTE buffer, DWORD 
 BOOL FakeWinspool::EnumJobsW(HANDLE handle, DWORD firstJob, DWORD jobCount, DWORD level,
                              LPBYTE buffer, DWORD size, LPDWORD needed, LPDWORD returned) {
     waitWhileHeld();
-    record("EnumJobsW " + std::to_string(level) + " from " + std::to_string(firstJob) +
-           " count " + std::to_string(jobCount) + " size " + std::to_string(size));
+    record("EnumJobsW " + std::to_string(level) + " from " + std::to_string(firstJob) + " count " +
+           std::to_string(jobCount) + " size " + std::to_string(size));
     {
         const std::lock_guard lock(mutex_);
         largestJobCount_ = std::max(largestJobCount_, jobCount);
@@ -265,8 +265,7 @@ HANDLE FakeWinspool::FindFirstPrinterChangeNotification(HANDLE handle, DWORD fil
     return event;
 }
 
-BOOL FakeWinspool::FindNextPrinterChangeNotification(HANDLE change, PDWORD cause, LPVOID,
-                                                     LPVOID*) {
+BOOL FakeWinspool::FindNextPrinterChangeNotification(HANDLE change, PDWORD cause, LPVOID, LPVOID*) {
     waitWhileHeld();
     record("FindNextPrinterChangeNotification");
     const std::lock_guard lock(mutex_);

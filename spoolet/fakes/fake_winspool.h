@@ -90,7 +90,7 @@ private:
     mutable std::mutex mutex_;
     HANDLE held_; // a manual-reset event, set while calls may go on
     std::vector<std::string> calls_;
-    std::map<HANDLE, std::wstring> handles_;  // open printer handles
+    std::map<HANDLE, std::wstring> handles_; // open printer handles
     struct Notification {
         std::wstring printer;
         DWORD cause = 0;

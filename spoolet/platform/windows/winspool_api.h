@@ -20,8 +20,8 @@ public:
     virtual BOOL EnumJobsW(HANDLE printer, DWORD firstJob, DWORD jobCount, DWORD level,
                            LPBYTE buffer, DWORD size, LPDWORD needed, LPDWORD returned) = 0;
     virtual BOOL ClosePrinter(HANDLE printer) = 0;
-    virtual HANDLE FindFirstPrinterChangeNotification(HANDLE printer, DWORD filter,
-                                                      DWORD options, LPVOID notifyOptions) = 0;
+    virtual HANDLE FindFirstPrinterChangeNotification(HANDLE printer, DWORD filter, DWORD options,
+                                                      LPVOID notifyOptions) = 0;
     virtual BOOL FindNextPrinterChangeNotification(HANDLE change, PDWORD cause,
                                                    LPVOID notifyOptions, LPVOID* info) = 0;
     virtual BOOL FindClosePrinterChangeNotification(HANDLE change) = 0;

@@ -143,11 +143,11 @@ struct WinspoolSpooler::Calls {
         const OpenPrinter printer(api, name);
         if (!printer.handle())
             return SpoolerFailure{SpoolerStep::Open, printer.error()};
-        const Read read = readRecord(maxPrinterBytes, sizeof(PRINTER_INFO_2W), false,
-                                     [&](BYTE* buffer, DWORD size, DWORD* needed) {
-                                         return api.GetPrinterW(printer.handle(), 2, buffer,
-                                                                size, needed);
-                                     });
+        const Read read =
+            readRecord(maxPrinterBytes, sizeof(PRINTER_INFO_2W), false,
+                       [&](BYTE* buffer, DWORD size, DWORD* needed) {
+                           return api.GetPrinterW(printer.handle(), 2, buffer, size, needed);
+                       });
         if (read.failure)
             return *read.failure;
         PRINTER_INFO_2W info;
@@ -166,13 +166,12 @@ struct WinspoolSpooler::Calls {
             return SpoolerFailure{SpoolerStep::Open, printer.error()};
         DWORD returned = 0;
         // The first jobs only, when there are more than the bound.
-        const Read read = readRecord(maxJobsBytes, sizeof(JOB_INFO_2W), true,
-                                     [&](BYTE* buffer, DWORD size, DWORD* needed) {
-                                         returned = 0;
-                                         return api.EnumJobsW(printer.handle(), 0, maxJobs, 2,
-                                                              size ? buffer : nullptr, size,
-                                                              needed, &returned);
-                                     });
+        const Read read = readRecord(
+            maxJobsBytes, sizeof(JOB_INFO_2W), true, [&](BYTE* buffer, DWORD size, DWORD* needed) {
+                returned = 0;
+                return api.EnumJobsW(printer.handle(), 0, maxJobs, 2, size ? buffer : nullptr, size,
+                                     needed, &returned);
+            });
         if (read.failure)
             return *read.failure;
         // No more records than the buffer holds, whatever the count says.
@@ -239,8 +238,7 @@ namespace {
 // Asks on the thread; nothing when the deadline struck first.
 template <typename Answer, typename Question>
 std::optional<Answer> ask(DeadlineThread& thread,
-                          const std::shared_ptr<WinspoolSpooler::Calls>& calls,
-                          Question question) {
+                          const std::shared_ptr<WinspoolSpooler::Calls>& calls, Question question) {
     auto answer = std::make_shared<std::optional<Answer>>();
     if (!thread.run([calls, answer, question] { *answer = question(*calls); }))
         return std::nullopt;

@@ -17,7 +17,6 @@
 namespace vorlane::spoolet {
 namespace {
 
-
 const QString printerPorts = QStringLiteral("PrinterPorts");
 
 // The cupsd that the run's fixture started (testing/windows/private-cupsd).
@@ -47,7 +46,8 @@ TEST_F(WinePrintersTest, TheProfileAndWinspoolHoldTheSchedulersPrinters) {
     EXPECT_TRUE(names.contains(QStringLiteral("Beta"))) << names.join(u',').toStdString();
     const std::optional<QString> ports = profile.value(printerPorts, QStringLiteral("Beta"));
     ASSERT_TRUE(ports);
-    EXPECT_FALSE(ParsePrinterPorts(profileValueBuffer(*ports)).port.isEmpty()) << ports->toStdString();
+    EXPECT_FALSE(ParsePrinterPorts(profileValueBuffer(*ports)).port.isEmpty())
+        << ports->toStdString();
 
     WinspoolSpooler spooler;
     const PrinterAnswer answer = spooler.printer(QStringLiteral("Beta"));
@@ -72,9 +72,8 @@ TEST_F(WinePrintersTest, ChoosingBetaShowsWhatWinspoolSaysOfIt) {
     ThreadCallQueue calls;
     Form1 form(profile, spooler, tray, opener, calls);
     const Form1Controls c = ui(form);
-    ASSERT_TRUE(waitFor([&] {
-        return !c.List1->findItems(QStringLiteral("Beta"), Qt::MatchExactly).isEmpty();
-    }));
+    ASSERT_TRUE(waitFor(
+        [&] { return !c.List1->findItems(QStringLiteral("Beta"), Qt::MatchExactly).isEmpty(); }));
     EXPECT_FALSE(c.List1->findItems(QStringLiteral("Alpha"), Qt::MatchExactly).isEmpty());
 
     c.List1->setCurrentItem(c.List1->findItems(QStringLiteral("Beta"), Qt::MatchExactly).first());
@@ -83,7 +82,8 @@ TEST_F(WinePrintersTest, ChoosingBetaShowsWhatWinspoolSaysOfIt) {
         return c.Text2->toPlainText().contains(QStringLiteral("Nom de l imprimante = Beta"));
     })) << c.Text1->text().toStdString();
     EXPECT_TRUE(c.Text2->toPlainText().startsWith(QStringLiteral("Etat de l'imprimante = prêt")));
-    EXPECT_TRUE(c.Text2->toPlainText().contains(QStringLiteral("ip ou nom de l imrimante = CUPS:Beta")));
+    EXPECT_TRUE(
+        c.Text2->toPlainText().contains(QStringLiteral("ip ou nom de l imrimante = CUPS:Beta")));
     // Wine's EnumJobsW is a stub that fails: the queue is not shown as empty.
     EXPECT_EQ(c.Text1->text(), QStringLiteral(" > EnumJobs Failed on second call! <  Error = 0"));
     EXPECT_EQ(c.Text3->toPlainText(), QString());
