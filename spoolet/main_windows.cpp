@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     app.setWindowIcon(vorlane::programIcon(QStringLiteral("spoolet")));
 
     vorlane::spoolet::WindowsProfileStore profile;
-    vorlane::spoolet::WinspoolSpooler spooler;
+    vorlane::spoolet::WinspoolSpooler spooler(vorlane::spoolet::systemWinspool());
     vorlane::spoolet::WindowsTrayIcon tray;
     vorlane::spoolet::DesktopUrlOpener opener;
     // The spooler is asked on this queue's thread, never on the window's.

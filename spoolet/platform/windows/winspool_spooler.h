@@ -26,7 +26,8 @@ inline constexpr unsigned maxDefaultNameChars = 32768;
 
 class WinspoolSpooler final : public Spooler {
 public:
-    explicit WinspoolSpooler(WinspoolApi& api = systemWinspool(),
+    // The program passes systemWinspool(), the tests a double.
+    explicit WinspoolSpooler(WinspoolApi& api,
                              std::chrono::milliseconds deadline = spoolerCallDeadline);
     ~WinspoolSpooler() override;
 

@@ -49,7 +49,7 @@ TEST_F(WinePrintersTest, TheProfileAndWinspoolHoldTheSchedulersPrinters) {
     EXPECT_FALSE(ParsePrinterPorts(profileValueBuffer(*ports)).port.isEmpty())
         << ports->toStdString();
 
-    WinspoolSpooler spooler;
+    WinspoolSpooler spooler(systemWinspool());
     const PrinterAnswer answer = spooler.printer(QStringLiteral("Beta"));
     ASSERT_TRUE(std::holds_alternative<PrinterRecord>(answer))
         << std::get<SpoolerFailure>(answer).error;
@@ -59,6 +59,9 @@ TEST_F(WinePrintersTest, TheProfileAndWinspoolHoldTheSchedulersPrinters) {
     EXPECT_EQ(beta.status, 0u);
     EXPECT_EQ(beta.port, QStringLiteral("CUPS:Beta"));
 
+    // Wine's change notifications are a stub: the monitor reads at every tick.
+    EXPECT_FALSE(spooler.watch(QStringLiteral("Beta")));
+
     const PrinterAnswer missing = spooler.printer(QStringLiteral("Gamma"));
     ASSERT_TRUE(std::holds_alternative<SpoolerFailure>(missing));
     EXPECT_EQ(std::get<SpoolerFailure>(missing).step, SpoolerStep::Open);
@@ -66,7 +69,7 @@ TEST_F(WinePrintersTest, TheProfileAndWinspoolHoldTheSchedulersPrinters) {
 
 TEST_F(WinePrintersTest, ChoosingBetaShowsWhatWinspoolSaysOfIt) {
     WindowsProfileStore profile;
-    WinspoolSpooler spooler;
+    WinspoolSpooler spooler(systemWinspool());
     fakes::FakeTrayIcon tray;
     fakes::FakeUrlOpener opener;
     ThreadCallQueue calls;
