@@ -1,7 +1,7 @@
 // The fixed places: the stand-in for C:\ and the program's own folder.
 #include "common/fixed_places.h"
 
-#include <QFile>
+#include <QString>
 #include <utility>
 
 namespace vorlane {
@@ -20,14 +20,14 @@ Places::Places(QByteArray rootFolder, QByteArray programFolder)
       programFolder_(withTrailingSlash(std::move(programFolder))) {}
 
 QString Places::programFolderPath() const {
-    return QFile::decodeName(programFolder_);
+    return QString::fromUtf8(programFolder_);
 }
 
 QString Places::fromWindowsPath(const QString& windowsPath) const {
     QString rest = windowsPath;
     QString mapped;
     if (rest.size() >= 3 && rest.left(3).compare(QLatin1String("c:\\"), Qt::CaseInsensitive) == 0) {
-        mapped = QFile::decodeName(rootFolder_);
+        mapped = QString::fromUtf8(rootFolder_);
         rest = rest.mid(3);
     }
     rest.replace(QLatin1Char('\\'), QLatin1Char('/'));

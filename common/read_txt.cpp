@@ -3,13 +3,13 @@
 
 #include "common/text_decoding.h"
 
-#include <QFile>
+#include <QString>
 
 namespace vorlane {
 
 posix::FileResult<QString> ReadTxT(const QString& Chemin, const QString& Fichier,
                                    std::size_t maxBytes) {
-    const auto bytes = readRequestBytes(QFile::encodeName(Chemin + Fichier), maxBytes);
+    const auto bytes = readRequestBytes((Chemin + Fichier).toUtf8(), maxBytes);
     if (!bytes)
         return bytes.error();
     return decodeFileText(*bytes);

@@ -1,21 +1,11 @@
 // pictarn on Windows: the full-screen picture viewer, with its batch renamer.
-#include "common/desktop_font_scale.h"
-#include "common/enter_presses_button.h"
 #include "common/fixed_places.h"
-#include "common/program_icon.h"
-#include "common/qt_message_box.h"
-#include "common/qt_translation.h"
-#include "common/thread_call_queue.h"
-#include "pictarn/platform/qt_picture_loader.h"
 #include "pictarn/platform/windows/windows_file_system.h"
 #include "pictarn/rules/command_line.h"
-#include "pictarn/ui/frm_visu.h"
+#include "pictarn/viewer_program.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 #include <windows.h>
 
@@ -45,10 +35,6 @@ int main(int argc, char** argv) {
     qtArgv.push_back(nullptr);
     int qtArgc = end;
     QApplication app(qtArgc, qtArgv.data());
-    vorlane::installQtFrenchTranslation(app);
-    vorlane::pressFocusedButtonOnEnter(app);
-    vorlane::scaleTwipsToDesktopFont();
-    QApplication::setWindowIcon(vorlane::programIcon(QStringLiteral("pictarn")));
 
     // The host starts pictarn without arguments; Explorer's "Open with"
     // names one picture. argv holds the names in the code page, which may
@@ -63,27 +49,14 @@ int main(int argc, char** argv) {
     };
     std::vector<QByteArray> arguments;
     for (int i = 1; i < qtArgc; ++i)
-        arguments.push_back(QFile::encodeName(text(qtArgv[static_cast<std::size_t>(i)])));
+        arguments.push_back(text(qtArgv[static_cast<std::size_t>(i)]).toUtf8());
     for (int i = end; i < argc; ++i)
-        arguments.push_back(QFile::encodeName(text(argv[i])));
+        arguments.push_back(text(argv[i]).toUtf8());
     std::optional<QByteArray> picture = vorlane::pictarn::pictureArgument(arguments);
     if (picture)
-        picture = QFile::encodeName(QFileInfo(QFile::decodeName(*picture)).absoluteFilePath());
+        picture = QFileInfo(QString::fromUtf8(*picture)).absoluteFilePath().toUtf8();
 
     const vorlane::Places places = vorlane::Places::fromEnvironment();
     vorlane::pictarn::WindowsFileSystem files(places);
-    vorlane::pictarn::QtPictureLoader pictures;
-    vorlane::QtMessageBox messages;
-    // Made before the window and never taken down: see the end.
-    auto* calls = new vorlane::ThreadCallQueue;
-    auto* window =
-        new vorlane::pictarn::FrmVisu(files, pictures, messages, *calls, places, picture);
-    messages.setParent(window);
-    window->showFullScreenOverItsScreen();
-    const int status = app.exec();
-    // "Fermer" ends the program at once: a picture may still be decoding on
-    // the queue's thread, and a decoder cannot be stopped midway. Nothing is
-    // left to save, so the process ends here without waiting for it.
-    std::fflush(nullptr);
-    std::_Exit(status);
+    vorlane::pictarn::runViewer(app, files, places, std::move(picture));
 }

@@ -3,24 +3,25 @@
 #include "windows/program_folder.h"
 
 #include <QDir>
-#include <QFile>
 #include <utility>
 
 namespace vorlane {
 
 Places Places::fromEnvironment() {
-    QByteArray root = qgetenv("VORLANE_ROOT");
+    // A path's bytes are its UTF-8 form, whatever the code page holds.
+    QByteArray root = qEnvironmentVariable("VORLANE_ROOT").toUtf8();
     if (root.isEmpty()) {
         // The drive Windows runs from, "C:" on nearly every machine.
         QString drive = qEnvironmentVariable("SystemDrive");
         if (drive.isEmpty())
             drive = QStringLiteral("C:");
-        root = QFile::encodeName(drive + QLatin1Char('/'));
+        root = (drive + QLatin1Char('/')).toUtf8();
     }
     const auto program = win32::programFolder();
-    return Places(std::move(root), program ? QFile::encodeName(QDir::fromNativeSeparators(
-                                                 QString::fromStdWString(program->wstring())))
-                                           : QByteArray());
+    return Places(
+        std::move(root),
+        program ? QDir::fromNativeSeparators(QString::fromStdWString(program->wstring())).toUtf8()
+                : QByteArray());
 }
 
 } // namespace vorlane

@@ -69,9 +69,28 @@ void sortByName(std::vector<ListEntry>& entries) {
     entries = std::move(sorted);
 }
 
+namespace {
+
+// "C:", "C:/..." or "c:\\...": a path of a Windows drive. A POSIX path in the
+// lists always starts with "/", so no POSIX path is taken for one.
+bool startsWithDrive(const QByteArray& path) {
+    if (path.size() < 2 || path[1] != ':')
+        return false;
+    const auto letter = static_cast<unsigned char>(path[0]) | 0x20; // lower case
+    return letter >= 'a' && letter <= 'z' &&
+           (path.size() == 2 || path[2] == '/' || path[2] == '\\');
+}
+
+} // namespace
+
 std::vector<ChainStep> folderChain(const QByteArray& folder) {
+    // A drive's folders start at the drive, and "\\" separates them as "/" does.
+    const bool drive = startsWithDrive(folder);
+    QByteArray rest = drive ? folder.mid(2) : folder;
+    if (drive)
+        rest.replace('\\', '/');
     std::vector<QByteArray> parts;
-    for (const QByteArray& part : folder.split('/')) {
+    for (const QByteArray& part : rest.split('/')) {
         if (part.isEmpty() || part == ".")
             continue;
         if (part == "..") {
@@ -81,8 +100,9 @@ std::vector<ChainStep> folderChain(const QByteArray& folder) {
         }
         parts.push_back(part);
     }
-    std::vector<ChainStep> chain{{QByteArray("/"), QByteArray("/")}};
-    QByteArray path;
+    std::vector<ChainStep> chain{drive ? ChainStep{folder.left(2), folder.left(2) + '/'}
+                                       : ChainStep{QByteArray("/"), QByteArray("/")}};
+    QByteArray path = drive ? folder.left(2) : QByteArray();
     for (const QByteArray& part : parts) {
         path += '/' + part;
         chain.push_back({part, path});

@@ -39,7 +39,8 @@ struct ChainStep {
 };
 
 // The folders from "/" down to folder, itself included; "." and ".." steps
-// are resolved, empty ones dropped.
+// are resolved, empty ones dropped. A Windows path ("C:/...", "c:\\...")
+// starts at its drive ("C:", whose path is "C:/"), "\\" separating as "/".
 std::vector<ChainStep> folderChain(const QByteArray& folder);
 
 // Folder, "/" and name: a folder that already ends with "/" gives a doubled

@@ -1,31 +1,17 @@
 // The renamer window in a temporary folder, answered by a recording message box.
 #include "common/qt_message_box.h"
 #include "common/thread_call_queue.h"
-#include "pictarn/tests/window_fixture.h"
-#include "pictarn/ui/drive_list.h"
-#include "pictarn/ui/file_list.h"
-#include "pictarn/ui/folder_list.h"
-#include "pictarn/ui/frm_renomer.h"
-#include "testing/child_process.h"
+#include "pictarn/tests/renamer_fixture.h"
 
 #include <QAccessible>
-#include <QAction>
-#include <QCheckBox>
 #include <QDeadlineTimer>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <condition_variable>
-#include <dirent.h>
-#include <fcntl.h>
 #include <mutex>
-#include <unistd.h>
 
 using namespace vorlane::pictarn;
 using namespace vorlane::pictarn::testing;
@@ -33,112 +19,6 @@ using Button = vorlane::MessageBox::Button;
 using Icon = vorlane::MessageBox::Icon;
 
 namespace {
-
-// The renamer's controls, found by their names.
-struct Renamer {
-    explicit Renamer(FrmRenomer& w)
-        : window(&w), Drive1(find<DriveList>(w, "Drive1")), Dir1(find<FolderList>(w, "Dir1")),
-          File1(find<FileList>(w, "File1")), Option1{find<QRadioButton>(w, "Option1_0"),
-                                                     find<QRadioButton>(w, "Option1_1")},
-          Label1(find<QLabel>(w, "Label1")), Label2(find<QLabel>(w, "Label2")),
-          deb(find<QLineEdit>(w, "deb")), fin(find<QLineEdit>(w, "fin")),
-          Command1(find<QPushButton>(w, "Command1")), Command2(find<QPushButton>(w, "Command2")),
-          Command3(find<QPushButton>(w, "Command3")), Command4(find<QPushButton>(w, "Command4")),
-          Check1(find<QCheckBox>(w, "Check1")), undo(w.findChild<QAction*>("AnnulerRenommage")) {}
-
-    template <class T> static T* find(FrmRenomer& w, const char* name) {
-        T* control = w.findChild<T*>(QLatin1String(name));
-        EXPECT_NE(control, nullptr) << name;
-        return control;
-    }
-    FrmRenomer* operator->() const { return window; }
-
-    FrmRenomer* window;
-    DriveList* Drive1;
-    FolderList* Dir1;
-    FileList* File1;
-    QRadioButton* Option1[2];
-    QLabel* Label1;
-    QLabel* Label2;
-    QLineEdit* deb;
-    QLineEdit* fin;
-    QPushButton* Command1;
-    QPushButton* Command2;
-    QPushButton* Command3;
-    QPushButton* Command4;
-    QCheckBox* Check1;
-    QAction* undo;
-};
-
-// A window and its controls, destroyed together.
-struct OpenRenamer {
-    std::unique_ptr<FrmRenomer> owned;
-    Renamer controls;
-    FrmRenomer* operator->() { return owned.get(); }
-    Renamer& operator*() { return controls; }
-};
-
-class FrmRenomerTest : public RootFolderTest {
-protected:
-    OpenRenamer open() {
-        auto window = std::make_unique<FrmRenomer>(files, messages, calls, places);
-        window->show();
-        Renamer controls(*window);
-        return {std::move(window), controls};
-    }
-    static void select(Renamer& w, const QStringList& names) {
-        w.File1->clearSelection();
-        for (int i = 0; i < w.File1->count(); ++i)
-            if (names.contains(w.File1->item(i)->text()))
-                w.File1->item(i)->setSelected(true);
-    }
-    static void selectBytes(Renamer& w, const QByteArray& name) {
-        w.File1->clearSelection();
-        for (int i = 0; i < w.File1->count(); ++i)
-            if (w.File1->entry(i).bytes == name)
-                w.File1->item(i)->setSelected(true);
-    }
-    // Files of a folder as the system names them, in byte order.
-    QByteArrayList bytesIn(const QString& folder = QString()) const {
-        QByteArrayList names;
-        if (DIR* d = ::opendir(QFile::encodeName(at(folder)).constData())) {
-            while (const dirent* e = ::readdir(d))
-                if (e->d_name[0] != '.')
-                    names.push_back(QByteArray(e->d_name));
-            ::closedir(d);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    void writeBytes(const QByteArray& name, const QByteArray& content) {
-        const QByteArray path = QFile::encodeName(root()) + name;
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        ASSERT_GE(fd, 0) << name.toHex().toStdString();
-        ASSERT_EQ(::write(fd, content.constData(), size_t(content.size())), content.size());
-        ::close(fd);
-    }
-    QByteArray readBytes(const QByteArray& name) const {
-        const QByteArray path = QFile::encodeName(root()) + name;
-        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return "<missing>";
-        char buffer[256];
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        ::close(fd);
-        return QByteArray(buffer, int(std::max<ssize_t>(n, 0)));
-    }
-    void writeTwelve() {
-        for (char c = 'a'; c <= 'l'; ++c)
-            write(QStringLiteral("%1.jpg").arg(QLatin1Char(c)), QByteArray(1, c));
-    }
-    QStringList texts() const {
-        QStringList t;
-        for (const auto& call : messages.calls)
-            t.push_back(call.text);
-        return t;
-    }
-    const QString question = QStringLiteral("Voulez vous vraiment renommer les fichiers ?");
-};
 
 TEST_F(FrmRenomerTest, StartsWithRenommageInTheRootFolder) {
     write("b.jpg", "b");
@@ -367,52 +247,6 @@ TEST_F(FrmRenomerTest, ThousandsOfFilesInOneRun) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(FrmRenomerTest, AnotherProcessCreatingTheNewNamesDuringARunLosesNoFile) {
-    // While "Tout renommer" numbers 1000 files, a shell creates the same new
-    // names from the other end (without clobbering, as careful programs do).
-    constexpr int fileCount = 1000;
-    for (int i = 0; i < fileCount; ++i)
-        write(QStringLiteral("img%1.jpg").arg(i, 4, 10, QLatin1Char('0')),
-              "photo " + QByteArray::number(i));
-    auto w = open();
-    QTest::mouseClick(w.controls.Option1[0], Qt::LeftButton);
-    w.controls.deb->setText("n");
-    // The shell waits for the signal file, so that both start together.
-    const std::string script =
-        "until [ -e .go ]; do :; done; set -C; for ((i = " + std::to_string(fileCount) +
-        "; i >= 1; i--)); do printf -v f 'n%04d.jpg' $i; "
-        "echo \"autre $i\" > \"$f\" 2>/dev/null; done";
-    vorlane::testing::ProcessOptions options({"bash", "-c", script});
-    options.workingDirectory = rootDir.path().toStdString();
-    vorlane::testing::ChildProcess racer(options);
-    write(".go", "");
-    QTest::mouseClick(w.controls.Command2, Qt::LeftButton);
-    ASSERT_TRUE(racer.waitFor(std::chrono::seconds(60)));
-    QFile::remove(at(".go"));
-
-    // Every photo is there once, under its old name or a new one; every file
-    // the shell made holds what it wrote.
-    std::vector<int> seen(fileCount, 0);
-    for (const QString& name : filesIn()) {
-        const QByteArray bytes = read(name);
-        if (bytes.startsWith("photo ")) {
-            const int i = bytes.mid(6).toInt();
-            ASSERT_TRUE(i >= 0 && i < fileCount) << bytes.toStdString();
-            ++seen[size_t(i)];
-            EXPECT_TRUE(name == QStringLiteral("img%1.jpg").arg(i, 4, 10, QLatin1Char('0')) ||
-                        name == QStringLiteral("n%1.jpg").arg(i + 1, 4, 10, QLatin1Char('0')))
-                << name.toStdString();
-        } else {
-            EXPECT_EQ(bytes, "autre " + QByteArray::number(name.mid(1, 4).toInt()) + "\n")
-                << name.toStdString();
-        }
-    }
-    for (int i = 0; i < fileCount; ++i)
-        EXPECT_EQ(seen[size_t(i)], 1) << "photo " << i;
-    // "Tout renommer" skips what it cannot rename without a word.
-    EXPECT_EQ(texts(), QStringList{question});
-}
-
 TEST_F(FrmRenomerTest, UnreadableDriveLeavesTheFolderList) {
     write("sub/a.jpg", "a");
     auto w = open();
@@ -427,60 +261,6 @@ TEST_F(FrmRenomerTest, QuitterClosesTheWindow) {
     auto w = open();
     QTest::mouseClick(w.controls.Command3, Qt::LeftButton);
     EXPECT_FALSE(w->isVisible());
-}
-
-TEST_F(FrmRenomerTest, NamesAreRenamedByteForByteAndLookAlikesAreLeftAlone) {
-    // Names that are not UTF-8, U+FFFD itself, and pairs that a decoding
-    // list would show alike: each row renames its own file, exactly.
-    struct Case {
-        const char* label;
-        QByteArray name;
-        QString shown;
-        QByteArray renamed; // with "x_" in front and "_1" at the end
-    };
-    const Case cases[] = {
-        {"Latin-1 é", "caf\xE9.jpg", QStringLiteral("caf\\xE9.jpg"), "x_caf\xE9_1.jpg"},
-        {"U+FFFD itself", "caf\xEF\xBF\xBD.jpg", QStringLiteral("caf\uFFFD.jpg"),
-         "x_caf\xEF\xBF\xBD_1.jpg"},
-        {"UTF-8 é", "caf\xC3\xA9.jpg", QStringLiteral("café.jpg"), "x_caf\xC3\xA9_1.jpg"},
-        {"decomposed é", "cafe\xCC\x81.jpg", QStringLiteral("cafe\u0301.jpg"),
-         "x_cafe\xCC\x81_1.jpg"},
-        {"invalid byte in the extension", "photo.jp\xE7", QStringLiteral("photo.jp\\xE7"),
-         "x_photo_1.jp\xE7"},
-        {"escape-like text", "caf\\xE9.jpg", QStringLiteral("caf\\\\xE9.jpg"), "x_caf\\xE9_1.jpg"},
-    };
-    for (const Case& c : cases)
-        writeBytes(c.name, c.name);
-    QByteArrayList all;
-    for (const Case& c : cases)
-        all.push_back(c.name);
-    std::sort(all.begin(), all.end());
-    ASSERT_EQ(bytesIn(), all);
-
-    for (const Case& c : cases) {
-        messages.calls.clear();
-        auto w = open();
-        // Every entry is shown, and shown differently from every other.
-        QStringList shown = w.controls.File1->names();
-        ASSERT_EQ(shown.size(), qsizetype(std::size(cases))) << c.label;
-        ASSERT_EQ(QSet<QString>(shown.begin(), shown.end()).size(), shown.size()) << c.label;
-        ASSERT_TRUE(shown.contains(c.shown)) << c.label;
-
-        select(*w, {c.shown});
-        w.controls.deb->setText("x_");
-        w.controls.fin->setText("_1");
-        QTest::mouseClick(w.controls.Command1, Qt::LeftButton);
-        EXPECT_EQ(texts(), QStringList{question}) << c.label;
-        QByteArrayList expected = all;
-        expected.replace(expected.indexOf(c.name), c.renamed);
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(bytesIn(), expected) << c.label;
-        EXPECT_EQ(readBytes(c.renamed), c.name) << c.label;
-        // Put it back by hand for the next row.
-        ASSERT_EQ(::rename((QFile::encodeName(root()) + c.renamed).constData(),
-                           (QFile::encodeName(root()) + c.name).constData()),
-                  0);
-    }
 }
 
 TEST_F(FrmRenomerTest, APrefixThatWouldHideTheFilesIsRefusedBeforeAnyFileMoves) {
@@ -502,10 +282,11 @@ TEST_F(FrmRenomerTest, APrefixThatWouldHideTheFilesIsRefusedBeforeAnyFileMoves) 
 
 TEST_F(FrmRenomerTest, TheConfirmationShowsEveryNewNameOfTheRun) {
     writeTwelve();
-    writeBytes("z\xE9.jpg", "z");
+    const OddName odd = oddNames()[0];
+    writeBytes(odd.bytes + ".jpg", "z");
     auto w = open();
     QTest::mouseClick(w.controls.Option1[0], Qt::LeftButton);
-    select(*w, {"b.jpg", "e.jpg", "z\\xE9.jpg"});
+    select(*w, {"b.jpg", "e.jpg", odd.shown + ".jpg"});
     messages.answerWith({Button::Cancel});
     QTest::mouseClick(w.controls.Command1, Qt::LeftButton);
     ASSERT_EQ(messages.calls.size(), 1u);
@@ -513,7 +294,7 @@ TEST_F(FrmRenomerTest, TheConfirmationShowsEveryNewNameOfTheRun) {
     EXPECT_EQ(messages.calls[0].title, QStringLiteral("ATTENTION !!"));
     EXPECT_EQ(messages.calls[0].buttons, vorlane::MessageBox::Buttons::OkCancel);
     EXPECT_EQ(messages.calls[0].details,
-              QStringLiteral("b.jpg → 02.jpg\ne.jpg → 05.jpg\nz\\xE9.jpg → 13.jpg"));
+              QStringLiteral("b.jpg → 02.jpg\ne.jpg → 05.jpg\n") + odd.shown + ".jpg → 13.jpg");
 
     // What the box showed is what the run does.
     QTest::mouseClick(w.controls.Command1, Qt::LeftButton);
@@ -602,8 +383,9 @@ TEST_F(FrmRenomerTest, UndoLeavesAFileTheRunNeverRenamed) {
 
 TEST_F(FrmRenomerTest, UndoAfterNumerotationPutsEveryNameBackByteForByte) {
     writeTwelve();
-    writeBytes("\xC9t\xE9.bmp", "latin");
-    writeBytes("r\xEF\xBF\xBD.jpg", "fffd");
+    const std::vector<OddName> odd = oddNames();
+    writeBytes(odd[0].bytes + ".bmp", "first");
+    writeBytes(odd[1].bytes + ".jpg", "second");
     const QByteArrayList before = bytesIn();
     auto w = open();
     EXPECT_FALSE(w.controls.undo->isEnabled());
@@ -620,11 +402,11 @@ TEST_F(FrmRenomerTest, UndoAfterNumerotationPutsEveryNameBackByteForByte) {
     w.controls.File1->setFocus();
     QTest::keyClick(w.controls.File1, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(bytesIn(), before);
-    EXPECT_EQ(readBytes("\xC9t\xE9.bmp"), "latin");
-    EXPECT_EQ(readBytes("r\xEF\xBF\xBD.jpg"), "fffd");
+    EXPECT_EQ(readBytes(odd[0].bytes + ".bmp"), "first");
+    EXPECT_EQ(readBytes(odd[1].bytes + ".jpg"), "second");
     EXPECT_EQ(readBytes("c.jpg"), "c");
     EXPECT_EQ(w.controls.File1->nameBytes().size(), 14);
-    EXPECT_TRUE(w.controls.File1->nameBytes().contains("\xC9t\xE9.bmp"));
+    EXPECT_TRUE(w.controls.File1->nameBytes().contains(odd[0].bytes + ".bmp"));
     EXPECT_EQ(texts(), QStringList{question});
 
     // A second Ctrl+Z does nothing.

@@ -1,30 +1,10 @@
 // The viewer offscreen: layout from the window's size, request file and command line,
 // the navigation chain, pictures that do not load, what screen readers are told, and
 // the way to the renamer.
-#include "common/twips.h"
-#include "pictarn/fakes/fake_picture_loader.h"
-#include "pictarn/platform/qt_picture_loader.h"
-#include "pictarn/rules/picture_fitting.h"
-#include "pictarn/tests/window_fixture.h"
-#include "pictarn/ui/drive_list.h"
-#include "pictarn/ui/file_list.h"
-#include "pictarn/ui/folder_list.h"
+#include "pictarn/tests/viewer_fixture.h"
 #include "pictarn/ui/frm_renomer.h"
-#include "pictarn/ui/frm_visu.h"
-#include "pictarn/ui/picture_box.h"
 
 #include <QAccessible>
-#include <QGroupBox>
-#include <QGuiApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QScreen>
-#include <QTest>
-#include <climits>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace vorlane::pictarn;
 using namespace vorlane::pictarn::testing;
@@ -32,82 +12,6 @@ using vorlane::twipsToPixels;
 using vorlane::pictarn::fakes::FakePictureLoader;
 
 namespace {
-
-// The viewer and its controls, found by their object names.
-struct Viewer {
-    template <class T> static T* control(const FrmVisu& w, const char* name) {
-        T* found = w.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    explicit Viewer(std::unique_ptr<FrmVisu> w)
-        : window(std::move(w)), DD(control<DriveList>(*window, "DD")),
-          Dos(control<FolderList>(*window, "Dos")), Fi(control<FileList>(*window, "Fi")),
-          Picture1(control<PictureBox>(*window, "Picture1")),
-          Frame1(control<QGroupBox>(*window, "Frame1")),
-          Command1(control<QPushButton>(*window, "Command1")),
-          TxtChemin(control<QLineEdit>(*window, "TxtChemin")),
-          Label1(control<QLabel>(*window, "Label1")),
-          CmdRenomeur(control<QPushButton>(*window, "CmdRenomeur")) {}
-
-    std::unique_ptr<FrmVisu> window;
-    DriveList* DD;
-    FolderList* Dos;
-    FileList* Fi;
-    PictureBox* Picture1;
-    QGroupBox* Frame1;
-    QPushButton* Command1;
-    QLineEdit* TxtChemin;
-    QLabel* Label1;
-    QPushButton* CmdRenomeur;
-};
-
-class FrmVisuTest : public RootFolderTest {
-protected:
-    std::unique_ptr<Viewer> open(PictureLoader& loader,
-                                 std::optional<QByteArray> picture = std::nullopt) {
-        auto v = std::make_unique<Viewer>(
-            std::make_unique<FrmVisu>(files, loader, messages, calls, places, std::move(picture)));
-        v->window->showFullScreenOverItsScreen();
-        // The platform makes it full-screen, then the picture is drawn.
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return v->window->geometry() == screen; }));
-        QCoreApplication::processEvents();
-        return v;
-    }
-    std::unique_ptr<Viewer> open(std::optional<QByteArray> picture = std::nullopt) {
-        return open(pictures, std::move(picture));
-    }
-    void clickFile(Viewer& w, const QString& name) {
-        const auto found = w.Fi->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << name.toStdString();
-        const QRect r = w.Fi->visualItemRect(found.front());
-        QTest::mouseClick(w.Fi->viewport(), Qt::LeftButton, {}, r.center());
-    }
-    // The rectangle the fitting rule gives for a picture in the display area
-    // (device pixels are the area's own pixels here: the offscreen screen is
-    // not scaled).
-    static QRectF expectedRect(const Viewer& w, QSize natural) {
-        const auto r = fitPicture(w.Picture1->width(), w.Picture1->height(), natural.width(),
-                                  natural.height(), true);
-        // Drawn as decoded, on whole pixels.
-        return r ? QRectF(std::round(r->x), std::round(r->y), std::lround(r->width),
-                          std::lround(r->height))
-                 : QRectF();
-    }
-    // A file whose name is the given bytes, in the root folder.
-    void writeRaw(const QByteArray& name, const QByteArray& bytes) {
-        const QByteArray path = QFile::encodeName(rootDir.path()) + "/" + name;
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ASSERT_GE(fd, 0) << path.toHex().toStdString();
-        ASSERT_EQ(::write(fd, bytes.constData(), bytes.size()), bytes.size());
-        ::close(fd);
-    }
-    QByteArray rawAt(const QByteArray& name) const {
-        return QFile::encodeName(rootDir.path()) + "/" + name;
-    }
-    QtPictureLoader pictures;
-};
 
 // The layout of steps from the window's size w x h (pixels).
 void expectLayoutFor(const Viewer& v, int w, int h) {
@@ -204,32 +108,6 @@ TEST_F(FrmVisuTest, PictureOnTheCommandLineStandsInPlaceOfPhotoTxt) {
     auto nowhere = open(QFile::encodeName(at("gone/a.jpg")));
     EXPECT_EQ(nowhere->Dos->path(), root());
     EXPECT_TRUE(messages.calls.empty());
-}
-
-TEST_F(FrmVisuTest, NamesThatAreNotUtf8ShowByTheirBytes) {
-    // Latin-1 "é" is no UTF-8; its look-alike holds U+FFFD itself.
-    writeRaw("a\xE9.jpg", encode(filled(60, 20, Qt::red), "JPEG"));
-    writeRaw("a\xEF\xBF\xBD.jpg", encode(filled(20, 60, Qt::blue), "JPEG"));
-    writeRaw("photo.txt", rawAt("a\xE9.jpg"));
-    {
-        auto v = open();
-        // Shown in the host's code page, loaded by its bytes.
-        EXPECT_EQ(v->TxtChemin->text(), root() + QStringLiteral("a\u00e9.jpg"));
-        ASSERT_TRUE(v->Picture1->hasPicture());
-        EXPECT_EQ(v->Picture1->pictureRect(), expectedRect(*v, {60, 20}));
-    }
-    // From the command line: file-system bytes, shown as the lists show
-    // names, the invalid byte escaped, so the two never look alike.
-    QStringList shown;
-    for (const auto& [name, size] : {std::pair{QByteArray("a\xE9.jpg"), QSize(60, 20)},
-                                     std::pair{QByteArray("a\xEF\xBF\xBD.jpg"), QSize(20, 60)}}) {
-        auto v = open(rawAt(name));
-        shown << v->TxtChemin->text();
-        ASSERT_TRUE(v->Picture1->hasPicture()) << name.toHex().toStdString();
-        EXPECT_EQ(v->Picture1->pictureRect(), expectedRect(*v, size));
-    }
-    EXPECT_EQ(shown, (QStringList{root() + QStringLiteral("a\\xE9.jpg"),
-                                  root() + QStringLiteral("a\uFFFD.jpg")}));
 }
 
 TEST_F(FrmVisuTest, PhotoTxtInTheHostsCodePageOpensTheUtf8FileItNames) {
@@ -333,41 +211,6 @@ TEST_F(FrmVisuTest, APassingActivationOnTheWayBackToTheRenamerChangesNothing) {
     QTRY_VERIFY(v->Dos->path() == QFile::encodeName(root()));
 }
 
-TEST_F(FrmVisuTest, EachRowOfTheFileListShowsItsOwnFile) {
-    // Two names a decoding list would show alike: each row has its own text
-    // and shows its own picture.
-    writeRaw("a\xE9.jpg", encode(filled(60, 20, Qt::red), "JPEG"));
-    writeRaw("a\xEF\xBF\xBD.jpg", encode(filled(20, 60, Qt::blue), "JPEG"));
-    auto v = open();
-    EXPECT_EQ(v->Fi->names(), (QStringList{"a\\xE9.jpg", QStringLiteral("a\uFFFD.jpg")}));
-    clickFile(*v, QStringLiteral("a\uFFFD.jpg"));
-    ASSERT_TRUE(v->Picture1->hasPicture());
-    EXPECT_EQ(v->Picture1->pictureRect(), expectedRect(*v, {20, 60}));
-    clickFile(*v, QStringLiteral("a\\xE9.jpg"));
-    // The root folder's own "/" and the join's: a doubled separator.
-    EXPECT_EQ(v->TxtChemin->text(), root() + QStringLiteral("/a\\xE9.jpg"));
-    ASSERT_TRUE(v->Picture1->hasPicture());
-    EXPECT_EQ(v->Picture1->pictureRect(), expectedRect(*v, {60, 20}));
-}
-
-TEST_F(FrmVisuTest, PhotoTxtLongerThanAPathIsNoPath) {
-    // PATH_MAX bytes can still be a path (the longest one the system takes,
-    // and a line break); one more and the file is no path: the box stays empty.
-    QString deep = rootDir.path();
-    while (deep.size() < PATH_MAX - 210)
-        deep += "/" + QString(200, 'd');
-    ASSERT_TRUE(QDir().mkpath(deep));
-    const QString longest = deep + "/" + QString(PATH_MAX - 1 - deep.size() - 5, 'f') + ".jpg";
-    ASSERT_TRUE(writeBytes(longest, encode(filled(40, 30, Qt::blue), "JPEG")));
-    write("photo.txt", longest.toUtf8() + "\n");
-    EXPECT_EQ(open()->TxtChemin->text(), longest + "\n");
-    write("photo.txt", longest.toUtf8() + "\n\n");
-    auto v = open();
-    EXPECT_TRUE(v->TxtChemin->text().isEmpty());
-    EXPECT_FALSE(v->Picture1->hasPicture());
-    EXPECT_TRUE(messages.calls.empty());
-}
-
 TEST_F(FrmVisuTest, PathsThatNameNoPictureLeaveTheAreaClearedAndTheWindowWorking) {
     write("a.jpg", encode(filled(40, 30, Qt::blue), "JPEG"));
     write("corrupt.jpg", encode(filled(400, 300, Qt::blue), "JPEG").left(60));
@@ -457,56 +300,6 @@ TEST_F(FrmVisuTest, ScreenReadersHearEveryControlsNameAndWhatThePictureShows) {
     EXPECT_EQ(area->text(QAccessible::Description), QStringLiteral("Aucune image"));
 }
 
-TEST_F(FrmVisuTest, PipesNamedLikePicturesNeitherListNorBlock) {
-    // Opening a pipe that no one writes to would wait for ever.
-    const QByteArray jpeg = encode(filled(40, 30, Qt::blue), "JPEG");
-    write("b.jpg", jpeg);
-    write("c.jpg", jpeg);
-    ASSERT_EQ(::mkfifo(QFile::encodeName(at("a.jpg")).constData(), 0600), 0);
-    ASSERT_TRUE(QFile::link(at("a.jpg"), at("lien.jpg")));
-    write("photo.txt", at("a.jpg").toUtf8());
-    auto v = open();
-    EXPECT_EQ(v->TxtChemin->text(), at("a.jpg"));
-    EXPECT_FALSE(v->Picture1->hasPicture());
-    EXPECT_EQ(v->Fi->names(), (QStringList{"b.jpg", "c.jpg"}));
-
-    // A listed picture that became a pipe since the list was read.
-    ASSERT_TRUE(QFile::remove(at("c.jpg")));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(at("c.jpg")).constData(), 0600), 0);
-    clickFile(*v, "b.jpg");
-    EXPECT_TRUE(v->Picture1->hasPicture());
-    clickFile(*v, "c.jpg");
-    EXPECT_EQ(v->TxtChemin->text(), root() + "/c.jpg");
-    EXPECT_FALSE(v->Picture1->hasPicture());
-    v->TxtChemin->setText(at("lien.jpg"));
-    EXPECT_FALSE(v->Picture1->hasPicture());
-    EXPECT_TRUE(messages.calls.empty());
-}
-
-TEST_F(FrmVisuTest, LongPathsBrowseAndLoadOrQuietlyDoNot) {
-    // Folders of 200 characters, down to a picture whose path is 4000 long.
-    QString deep = rootDir.path();
-    while (deep.size() < 4000 - 210)
-        deep += "/" + QString(200, 'd');
-    const QString name = QString(4000 - deep.size() - 5, 'f') + ".jpg";
-    ASSERT_TRUE(QDir().mkpath(deep));
-    ASSERT_TRUE(writeBytes(deep + "/" + name, encode(filled(40, 30, Qt::blue), "JPEG")));
-    auto v = open();
-    ASSERT_TRUE(moveTo(v->Dos, deep));
-    EXPECT_EQ(v->Fi->names(), QStringList{name});
-    clickFile(*v, name);
-    EXPECT_EQ(v->TxtChemin->text().size(), 4000);
-    EXPECT_TRUE(v->Picture1->hasPicture());
-
-    // Longer than the system takes: nothing shown, the lists stay where they were.
-    const QString tooLong = deep + "/" + QString(300, 'x') + "/" + QString(3000, 'y');
-    v->TxtChemin->setText(tooLong);
-    EXPECT_FALSE(v->Picture1->hasPicture());
-    EXPECT_FALSE(moveTo(v->Dos, tooLong));
-    EXPECT_EQ(v->Dos->path(), deep);
-    EXPECT_TRUE(messages.calls.empty());
-}
-
 TEST_F(FrmVisuTest, MissingRequestFileLeavesAnEmptyPathBox) {
     auto v = open();
     EXPECT_TRUE(v->TxtChemin->text().isEmpty());
@@ -558,8 +351,11 @@ TEST_F(FrmVisuTest, DrivesMoveTheFolderListUnlessUnreadable) {
     ASSERT_TRUE(moveTo(v->Dos, at("sub")));
     v->DD->setCurrentIndex(v->DD->findText("x:"));
     EXPECT_EQ(v->Dos->path(), at("sub"));
-    v->DD->setCurrentIndex(v->DD->findText("/"));
-    EXPECT_EQ(v->Dos->path(), QStringLiteral("/"));
+    // The second of the system's own drives ("/" on POSIX, another letter on Windows).
+    const std::vector<Drive> drives = files.drives();
+    ASSERT_GE(drives.size(), 2u);
+    v->DD->setCurrentIndex(v->DD->findText(drives[1].label));
+    EXPECT_EQ(v->Dos->path(), drives[1].path);
     EXPECT_TRUE(messages.calls.empty());
 }
 

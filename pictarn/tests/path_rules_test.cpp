@@ -2,6 +2,8 @@
 #include "pictarn/rules/path_rules.h"
 
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 using namespace vorlane::pictarn;
 
@@ -57,6 +59,28 @@ TEST(FolderChain, FromTheRootDown) {
     ASSERT_EQ(odd.size(), 3u);
     EXPECT_EQ(odd[2].name, "\xE9t\xE9");
     EXPECT_EQ(odd[2].path, "/home/\xE9t\xE9");
+}
+
+TEST(FolderChain, AWindowsPathStartsAtItsDrive) {
+    struct {
+        QByteArray folder;
+        std::vector<std::pair<QByteArray, QByteArray>> steps; // name, path
+    } cases[] = {
+        {"C:/", {{"C:", "C:/"}}},
+        {"c:", {{"c:", "c:/"}}},
+        {"C:/users/Ana/", {{"C:", "C:/"}, {"users", "C:/users"}, {"Ana", "C:/users/Ana"}}},
+        {"Z:\\tmp\\photos\\", {{"Z:", "Z:/"}, {"tmp", "Z:/tmp"}, {"photos", "Z:/tmp/photos"}}},
+        {"D:/a/../b//c", {{"D:", "D:/"}, {"b", "D:/b"}, {"c", "D:/b/c"}}},
+        // Not a drive: a POSIX folder named "C:" and a backslash in a POSIX name.
+        {"/C:/x", {{"/", "/"}, {"C:", "/C:"}, {"x", "/C:/x"}}},
+        {"/a\\b", {{"/", "/"}, {"a\\b", "/a\\b"}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::pair<QByteArray, QByteArray>> steps;
+        for (const ChainStep& step : folderChain(c.folder))
+            steps.emplace_back(step.name, step.path);
+        EXPECT_EQ(steps, c.steps) << c.folder.toStdString();
+    }
 }
 
 TEST(JoinFolderAndName, KeepsADoubledSeparatorAtARoot) {

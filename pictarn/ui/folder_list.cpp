@@ -44,7 +44,7 @@ int FolderList::depthOf(const QListWidgetItem* item) {
 }
 
 void FolderList::setPath(const QString& folder) {
-    setPath(QFile::encodeName(folder));
+    setPath(folder.toUtf8());
 }
 
 void FolderList::setPath(const QByteArray& folder) {
@@ -74,9 +74,10 @@ void FolderList::setPathToFirstReadable(const QByteArrayList& folders) {
             sortByName(subfolders);
             const QByteArray& base = chain.back().path;
             for (const ListEntry& entry : subfolders)
-                rows.push_back({entry.shown,
-                                joinFolderAndName(base == "/" ? QByteArray() : base, entry.bytes),
-                                depth, false});
+                rows.push_back(
+                    {entry.shown,
+                     joinFolderAndName(base.endsWith('/') ? base.chopped(1) : base, entry.bytes),
+                     depth, false});
             const int current = int(chain.size()) - 1;
             return [this, ticket, folder, rows = std::move(rows), current,
                     fileNames = std::move(contents->files)] {

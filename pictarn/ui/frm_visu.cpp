@@ -38,10 +38,14 @@ namespace {
 // file is no path, and no more of it than that is read.
 constexpr std::size_t maxRequestBytes = PATH_MAX;
 
-// The folder part of a path: "/a/b.jpg" gives "/a", "/b.jpg" gives "/".
+// The folder part of a path: "/a/b.jpg" gives "/a", "/b.jpg" gives "/",
+// "C:/b.jpg" gives the drive's root "C:/" ("C:" alone is a folder of its own).
 QByteArray folderOf(const QByteArray& path) {
     const qsizetype slash = path.lastIndexOf('/');
-    return slash <= 0 ? QByteArray("/") : path.left(slash);
+    if (slash <= 0)
+        return QByteArray("/");
+    const QByteArray folder = path.left(slash);
+    return folder.size() == 2 && folder[1] == ':' ? folder + '/' : folder;
 }
 
 } // namespace
@@ -237,7 +241,7 @@ void FrmVisu::activationSettled() {
 void FrmVisu::Form_Activate() {
     // The first showing with a picture from the command line opens its folder;
     // otherwise, and on every return from the renamer, the root folder.
-    const QByteArray root = QFile::encodeName(places_.fromWindowsPath(QStringLiteral("c:\\")));
+    const QByteArray root = places_.fromWindowsPath(QStringLiteral("c:\\")).toUtf8();
     if (startPicture_) {
         const QByteArray folder = folderOf(*startPicture_);
         startPicture_.reset();

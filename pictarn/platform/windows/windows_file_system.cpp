@@ -2,18 +2,15 @@
 #include "pictarn/platform/windows/windows_file_system.h"
 
 #include "pictarn/platform/real_file_system.h"
+#include "pictarn/platform/windows/utf16_names.h"
 
-#include <QFile>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <windows.h>
 
 namespace vorlane::pictarn {
 namespace {
-
-std::wstring wide(const QByteArray& path) {
-    return QFile::decodeName(path).toStdWString();
-}
 
 RenameResult fromLastError(DWORD error) {
     switch (error) {
@@ -35,6 +32,50 @@ RenameResult fromLastError(DWORD error) {
     }
 }
 
+std::optional<FileIdentity> identityOf(const std::wstring& path) {
+    // No access asked: only the file's attributes are read. Backup semantics
+    // open folders too; the reparse-point flag opens a link itself.
+    HANDLE handle = CreateFileW(
+        path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known = GetFileInformationByHandle(handle, &information);
+    CloseHandle(handle);
+    if (!known)
+        return std::nullopt;
+    return FileIdentity{quint64(information.dwVolumeSerialNumber),
+                        (quint64(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+}
+
+bool differInCaseOnly(const std::wstring& a, const std::wstring& b) {
+    return a != b && CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+// from's name becomes to's, which differs in letter case only: through a
+// free hidden name of the same folder, so that no step can replace a file.
+RenameResult renameCaseOnly(const std::filesystem::path& from, const std::filesystem::path& to) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path step =
+            from.parent_path() /
+            (L"." + from.filename().wstring() + L"." + std::to_wstring(GetCurrentProcessId()) +
+             L"." + std::to_wstring(attempt) + L".renommage");
+        if (!MoveFileExW(from.c_str(), step.c_str(), 0)) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+                continue;
+            return fromLastError(error);
+        }
+        if (MoveFileExW(step.c_str(), to.c_str(), 0))
+            return RenameResult::Done;
+        const DWORD error = GetLastError();
+        MoveFileExW(step.c_str(), from.c_str(), 0); // the file keeps its old name
+        return fromLastError(error);
+    }
+    return RenameResult::Other;
+}
+
 } // namespace
 
 WindowsFileSystem::WindowsFileSystem(const vorlane::Places& places)
@@ -51,8 +92,7 @@ std::vector<Drive> WindowsFileSystem::drives() {
         const QString root = QString::fromWCharArray(drive);
         if (root.startsWith(QLatin1Char('C'), Qt::CaseInsensitive))
             continue; // the first entry stands for it
-        result.push_back(
-            {root.left(2).toLower(), QFile::encodeName(root.left(2) + QLatin1Char('/'))});
+        result.push_back({root.left(2).toLower(), nameBytes(root.left(2) + QLatin1Char('/'))});
     }
     return result;
 }
@@ -62,7 +102,7 @@ std::optional<FolderContents> WindowsFileSystem::listFolder(const QByteArray& fo
     if (folder.contains('\0'))
         return std::nullopt;
     std::error_code ec;
-    fs::directory_iterator it(fs::path(wide(folder)), ec);
+    fs::directory_iterator it(fs::path(wideName(folder)), ec);
     if (ec)
         return std::nullopt;
     FolderContents contents;
@@ -77,7 +117,7 @@ std::optional<FolderContents> WindowsFileSystem::listFolder(const QByteArray& fo
         if (attributes == INVALID_FILE_ATTRIBUTES ||
             (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
             continue;
-        const QByteArray name = QFile::encodeName(QString::fromStdWString(raw));
+        const QByteArray name = nameBytes(QString::fromStdWString(raw));
         std::error_code statError;
         const fs::file_status status = it->status(statError);
         if (statError)
@@ -94,10 +134,26 @@ std::optional<FolderContents> WindowsFileSystem::listFolder(const QByteArray& fo
 
 RenameResult WindowsFileSystem::renameNoReplace(const QByteArray& oldPath,
                                                 const QByteArray& newPath) {
+    namespace fs = std::filesystem;
     if (oldPath.contains('\0') || newPath.contains('\0'))
         return RenameResult::Other;
+    // A rename stays in its folder: "\\" separates folders here too, and
+    // "name:stream" names a stream of another file.
+    const fs::path from = fs::path(wideName(oldPath)).lexically_normal();
+    const fs::path to = fs::path(wideName(newPath)).lexically_normal();
+    if (from.parent_path() != to.parent_path() ||
+        to.filename().wstring().find(L':') != std::wstring::npos)
+        return RenameResult::Other;
+    // The file system is blind to case: a new name that differs from the old
+    // in letter case alone names the file itself, whose case Wine's
+    // MoveFileExW leaves as it was. Another file of that name is never replaced.
+    if (differInCaseOnly(from.filename().wstring(), to.filename().wstring())) {
+        const auto file = identityOf(from.wstring());
+        if (file && file == identityOf(to.wstring()))
+            return renameCaseOnly(from, to);
+    }
     // Without MOVEFILE_REPLACE_EXISTING, a name that is taken fails the move.
-    if (MoveFileExW(wide(oldPath).c_str(), wide(newPath).c_str(), 0))
+    if (MoveFileExW(from.c_str(), to.c_str(), 0))
         return RenameResult::Done;
     return fromLastError(GetLastError());
 }
@@ -105,20 +161,7 @@ RenameResult WindowsFileSystem::renameNoReplace(const QByteArray& oldPath,
 std::optional<FileIdentity> WindowsFileSystem::identify(const QByteArray& path) {
     if (path.isEmpty() || path.contains('\0'))
         return std::nullopt;
-    // No access asked: only the file's attributes are read. Backup semantics
-    // open folders too; the reparse-point flag opens a link itself.
-    HANDLE handle = CreateFileW(
-        wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return std::nullopt;
-    BY_HANDLE_FILE_INFORMATION information{};
-    const bool known = GetFileInformationByHandle(handle, &information);
-    CloseHandle(handle);
-    if (!known)
-        return std::nullopt;
-    return FileIdentity{quint64(information.dwVolumeSerialNumber),
-                        (quint64(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+    return identityOf(wideName(path));
 }
 
 std::unique_ptr<FileSystem> makeRealFileSystem(const vorlane::Places& places) {

@@ -24,14 +24,12 @@ TEST(WindowsPictureFile, LoadsPicturesAndRefusesWhatIsNoFile) {
     QDir(dir.path()).mkdir(QStringLiteral("dossier.jpg"));
 
     QtPictureLoader loader;
-    const auto picture = loader.load(QFile::encodeName(accented), QSize(400, 300));
+    const auto picture = loader.load(accented.toUtf8(), QSize(400, 300));
     ASSERT_TRUE(picture) << "a name outside the code page";
-    EXPECT_FALSE(loader.load(QFile::encodeName(dir.filePath(QStringLiteral("dossier.jpg"))),
-                             QSize(400, 300)))
+    EXPECT_FALSE(loader.load(dir.filePath(QStringLiteral("dossier.jpg")).toUtf8(), QSize(400, 300)))
         << "a folder";
     EXPECT_FALSE(loader.load("NUL", QSize(400, 300))) << "a device";
-    EXPECT_FALSE(loader.load(QFile::encodeName(dir.filePath(QStringLiteral("absent.jpg"))),
-                             QSize(400, 300)));
+    EXPECT_FALSE(loader.load(dir.filePath(QStringLiteral("absent.jpg")).toUtf8(), QSize(400, 300)));
 }
 
 } // namespace
