@@ -5,7 +5,6 @@
 #include "pictarn/rules/file_name.h"
 #include "pictarn/rules/path_rules.h"
 
-
 namespace vorlane::pictarn {
 namespace {
 
