@@ -1,11 +1,12 @@
-// sendora on Windows: the mail window with the real message box and file dialog.
+// sendora on Windows: the mail window with the real message box, file dialog and mail client.
 #include "common/desktop_font_scale.h"
 #include "common/enter_presses_button.h"
 #include "common/fixed_places.h"
 #include "common/qt_message_box.h"
 #include "common/qt_translation.h"
 #include "common/thread_call_queue.h"
-#include "sendora/platform/windows/unbuilt_mail_transport.h"
+#include "sendora/platform/windows/mapi_transport.h"
+#include "sendora/rules/sendmail_settings.h"
 #include "sendora/ui/frm000.h"
 #include "sendora/ui/qt_file_dialog.h"
 
@@ -18,7 +19,10 @@ int main(int argc, char** argv) {
     vorlane::scaleTwipsToDesktopFont();
     vorlane::QtMessageBox messageBox;
     vorlane::sendora::QtFileDialog fileDialog;
-    vorlane::sendora::UnbuiltMailTransport transport;
+    // The system's mapi32.dll, loaded at each send; VORLANE_MAIL_TIMEOUT bounds
+    // how long the mail client may take, in seconds as for sendmail.
+    vorlane::sendora::MapiTransport transport(
+        {}, vorlane::sendora::sendmailLimit(qEnvironmentVariable("VORLANE_MAIL_TIMEOUT")));
     // Declared after the transport and before the window: the window waits for
     // the queue before it goes, the queue's thread ends before the transport.
     vorlane::ThreadCallQueue calls;

@@ -57,6 +57,45 @@ QString failureLine(SendFailure failure, const QString& attachment) {
     case SendFailure::MailModuleMissing:
         return QStringLiteral("Le module d'envoi de sendora (sendora-mail.so) ne peut pas être "
                               "chargé : réinstallez le programme.");
+    case SendFailure::MailSystemMissing:
+        return QStringLiteral("La messagerie de Windows (mapi32.dll) est introuvable : aucun "
+                              "programme de courrier n'est installé.");
+    case SendFailure::MailSystemIncomplete:
+        return QStringLiteral("La messagerie de Windows (mapi32.dll) ne fournit pas l'envoi de "
+                              "messages (MAPISendMail).");
+    case SendFailure::NoMailClient:
+        return QStringLiteral("Aucun programme de courrier par défaut ne prend les messages "
+                              "des autres programmes : choisissez-en un dans les paramètres de "
+                              "Windows.");
+    case SendFailure::MailClientTimedOut:
+        return QStringLiteral("La messagerie n'a pas répondu à temps : vérifiez dans ses "
+                              "messages envoyés avant d'envoyer à nouveau.");
+    case SendFailure::UserAborted:
+        return QStringLiteral("L'envoi a été annulé dans la messagerie.");
+    case SendFailure::LogonFailed:
+        return QStringLiteral("La messagerie n'a pas pu ouvrir son compte par défaut.");
+    case SendFailure::TooManyRecipients:
+        return QStringLiteral("La messagerie refuse autant de destinataires.");
+    case SendFailure::RecipientRefused:
+        return QStringLiteral("La messagerie ne reconnaît pas l'un des destinataires.");
+    case SendFailure::AttachmentTooLarge:
+        return QStringLiteral("La pièce jointe « %1 » est trop grande pour la messagerie.")
+            .arg(attachment);
+    case SendFailure::MessageTooLarge:
+        return QStringLiteral("Le message est trop long pour la messagerie.");
+    case SendFailure::TextNotRepresentable:
+        return QStringLiteral("La messagerie ne prend que les caractères de la page de code de "
+                              "Windows, et le message en contient d'autres : remplacez-les.");
+    case SendFailure::AttachmentNameNotRepresentable:
+        return QStringLiteral("Le nom de la pièce jointe « %1 » contient des caractères que la "
+                              "messagerie ne prend pas : renommez le fichier.")
+            .arg(attachment);
+    case SendFailure::MailClientOutOfSpace:
+        return QStringLiteral("La messagerie manque de place sur le disque ou de mémoire.");
+    case SendFailure::NetworkFailed:
+        return QStringLiteral("La messagerie n'a pas pu joindre son serveur de courrier.");
+    case SendFailure::MailClientFailed:
+        return QStringLiteral("La messagerie a refusé le message sans en donner la raison.");
     case SendFailure::Unexplained:
         break;
     }
