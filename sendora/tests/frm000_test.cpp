@@ -316,6 +316,23 @@ TEST_F(Frm000Test, TheCauseOfAFailureIsNamedOnASecondLine) {
         {MailServiceState::Present, SendFailure::SubjectHoldsNul,
          QString::fromUtf16(u"Le sujet contient un caract\u00e8re nul, qu'un message ne peut "
                             u"pas porter : retirez-le.")},
+        {MailServiceState::Present, SendFailure::MailSystemMissing,
+         QString::fromUtf16(u"La messagerie de Windows (mapi32.dll) est introuvable : aucun "
+                            u"programme de courrier n'est install\u00e9.")},
+        {MailServiceState::Present, SendFailure::MailSystemIncomplete,
+         QString::fromUtf16(u"La messagerie de Windows (mapi32.dll) ne fournit pas l'envoi de "
+                            u"messages (MAPISendMail).")},
+        {MailServiceState::Present, SendFailure::MailClientTimedOut,
+         QString::fromUtf16(u"La messagerie n'a pas r\u00e9pondu \u00e0 temps : v\u00e9rifiez "
+                            u"dans ses messages envoy\u00e9s avant d'envoyer \u00e0 nouveau.")},
+        {MailServiceState::Present, SendFailure::UserAborted,
+         QString::fromUtf16(u"L'envoi a \u00e9t\u00e9 annul\u00e9 dans la messagerie.")},
+        {MailServiceState::Present, SendFailure::AttachmentTooLarge,
+         in + QStringLiteral("est trop grande pour la messagerie.")},
+        {MailServiceState::Present, SendFailure::AttachmentNameNotRepresentable,
+         QString::fromUtf16(u"Le nom de la pi\u00e8ce jointe \u00ab ") + piece +
+             QString::fromUtf16(u" \u00bb contient des caract\u00e8res que la messagerie ne "
+                                u"prend pas : renommez le fichier.")},
     };
     transport.answer = false;
     open();

@@ -1,4 +1,4 @@
-// The message handed to the default mail client: mapi32.dll loaded for each send, called on a thread of its own.
+// The message handed to the default mail client: mapi32.dll loaded per send, on a thread.
 #include "sendora/platform/windows/mapi_transport.h"
 
 #include "sendora/platform/windows/mapi_failure.h"

@@ -2,9 +2,11 @@
 // message of MAPISendMailW and the newer error codes.
 #pragma once
 
+// <mapi.h> uses the types of <windows.h> without including it.
+// clang-format off
 #include <windows.h>
-
 #include <mapi.h>
+// clang-format on
 
 #ifndef MAPI_E_UNICODE_NOT_SUPPORTED
 #define MAPI_E_UNICODE_NOT_SUPPORTED 27
@@ -49,7 +51,7 @@ struct MessageW {
     FileDescW* lpFiles;
 };
 
-using SendMailW = ULONG(WINAPI*)(LHANDLE session, ULONG_PTR uiParam, MessageW* message,
-                                 FLAGS flags, ULONG reserved);
+using SendMailW = ULONG(WINAPI*)(LHANDLE session, ULONG_PTR uiParam, MessageW* message, FLAGS flags,
+                                 ULONG reserved);
 
 } // namespace vorlane::sendora::mapi

@@ -17,14 +17,14 @@ using namespace std::chrono_literals;
 using vorlane::sendora::MapiTransport;
 using vorlane::sendora::OutgoingMail;
 using vorlane::sendora::SendFailure;
-using vorlane::sendora::testing::TestClientRecord;
 using vorlane::sendora::testing::testClientLibrary;
+using vorlane::sendora::testing::TestClientRecord;
 
 // The text in the ANSI code page, as the older calls carry it.
 QByteArray ansi(const QString& text) {
     const std::wstring wide = text.toStdWString();
-    const int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), int(wide.size()), nullptr, 0,
-                                         nullptr, nullptr);
+    const int size =
+        WideCharToMultiByte(CP_ACP, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);
     QByteArray bytes(size, '\0');
     WideCharToMultiByte(CP_ACP, 0, wide.data(), int(wide.size()), bytes.data(), size, nullptr,
                         nullptr);
@@ -67,8 +67,8 @@ const QByteArray bodyCrlf = QString::fromUtf16(u"Bonjour Zo\u00e9,\r\n\r\nci-joi
 TEST_F(MapiTransportTest, TheSystemLibraryHandsTheWholeMessageToTheDefaultClient) {
     const QString name = QString::fromUtf16(u"Relev\u00e9 ao\u00fbt \u20ac \u03a9.pdf");
     const QString path = write(name, pdfBytes());
-    ASSERT_TRUE(system.send(
-        OutgoingMail{{zoe, QStringLiteral("b@y.fr")}, subject, body, QDir::fromNativeSeparators(path)}));
+    ASSERT_TRUE(system.send(OutgoingMail{
+        {zoe, QStringLiteral("b@y.fr")}, subject, body, QDir::fromNativeSeparators(path)}));
 
     // Only the test client writes records: Wine's own mapi32 answers success
     // without one, so that answer alone passes nothing here.
@@ -132,11 +132,12 @@ TEST_F(MapiTransportTest, OnlyTheAnsiCallsGoThroughASessionOfTheDefaultAccount) 
     MapiTransport ansiOnly{testClientLibrary("ansi").toStdWString(), 20s};
     const QString latin = QString::fromUtf16(u"Relev\u00e9 d'ao\u00fbt");
     // A name outside the code page goes by its short name, the file unchanged.
-    const QString path = write(QString::fromUtf16(u"\u03a9\u03bc\u03ad\u03b3\u03b1 relev\u00e9.pdf"),
-                               pdfBytes());
-    ASSERT_TRUE(ansiOnly.send(
-        OutgoingMail{{QStringLiteral("a@x.fr")}, latin, QStringLiteral("Ligne 1\nLigne 2"),
-                     QDir::fromNativeSeparators(path)}));
+    const QString path =
+        write(QString::fromUtf16(u"\u03a9\u03bc\u03ad\u03b3\u03b1 relev\u00e9.pdf"), pdfBytes());
+    ASSERT_TRUE(ansiOnly.send(OutgoingMail{{QStringLiteral("a@x.fr")},
+                                           latin,
+                                           QStringLiteral("Ligne 1\nLigne 2"),
+                                           QDir::fromNativeSeparators(path)}));
     const auto calls = record.calls();
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].value("call"), "MAPILogon");

@@ -45,11 +45,10 @@ protected:
         message()->setPlainText(QString::fromUtf16(u"Ci-joint la facture.\n\u00c0 bient\u00f4t"));
         line("sPiece")->setText(attachment);
     }
-    void send() {
-        QTest::mouseClick(window->findChild<QPushButton*>("Cmd_Send"), Qt::LeftButton);
-    }
+    void send() { QTest::mouseClick(window->findChild<QPushButton*>("Cmd_Send"), Qt::LeftButton); }
     QString attachment() {
-        const QString path = root.filePath(QString::fromUtf16(u"facture n\u00b0 8 \u00e9t\u00e9.pdf"));
+        const QString path =
+            root.filePath(QString::fromUtf16(u"facture n\u00b0 8 \u00e9t\u00e9.pdf"));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("%PDF-1.4\n\0\xff", 12);
@@ -90,9 +89,9 @@ TEST_F(MapiWindowTest, AClientThatRefusesGivesTheFailureBoxWithItsCauseAndKeepsT
     ASSERT_EQ(box.calls.size(), 1u);
     EXPECT_EQ(box.calls[0].title, vorlane::sendora::titreErreur);
     EXPECT_EQ(box.calls[0].icon, vorlane::MessageBox::Icon::Stop);
-    EXPECT_EQ(box.calls[0].text, vorlane::sendora::echecEnvoi +
-                                     QStringLiteral("\nLa messagerie refuse autant de "
-                                                    "destinataires."));
+    EXPECT_EQ(box.calls[0].text,
+              vorlane::sendora::echecEnvoi + QStringLiteral("\nLa messagerie refuse autant de "
+                                                            "destinataires."));
     EXPECT_EQ(record.calls().size(), 1u);
     EXPECT_EQ(line("sDestinataires")->text(), QStringLiteral(" a@x.fr;b@y.fr "));
     EXPECT_EQ(line("sSujet")->text(), QString::fromUtf16(u"Facture d'ao\u00fbt"));

@@ -9,8 +9,9 @@
 namespace vorlane::sendora::testing {
 
 QString testClientLibrary(const char* kind) {
-    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() +
-                                    QStringLiteral("/mapi/%1/vorlane_test_mail.dll").arg(QLatin1String(kind)));
+    return QDir::toNativeSeparators(
+        QCoreApplication::applicationDirPath() +
+        QStringLiteral("/mapi/%1/vorlane_test_mail.dll").arg(QLatin1String(kind)));
 }
 
 namespace {
@@ -36,8 +37,8 @@ bool registerTestClient() {
     const std::wstring client = L"Vorlane test";
     const std::wstring dll = testClientLibrary("full").toStdWString();
     return setKey(HKEY_LOCAL_MACHINE, L"Software\\Clients\\Mail", nullptr, client) &&
-           setKey(HKEY_LOCAL_MACHINE, (L"Software\\Clients\\Mail\\" + client).c_str(),
-                  L"DLLPath", dll);
+           setKey(HKEY_LOCAL_MACHINE, (L"Software\\Clients\\Mail\\" + client).c_str(), L"DLLPath",
+                  dll);
 }
 
 QByteArray ClientCall::value(const char* name, int index) const {

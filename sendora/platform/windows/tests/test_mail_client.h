@@ -1,5 +1,5 @@
-// The test mail client (test_mail_client_library.cpp) as the tests drive it: where its
-// builds lie, registering it as the default mail client, and its records.
+// The test mail client (test_mail_client_library.cpp) as the tests drive it:
+// where its builds lie, registering it as the default client, its records.
 #pragma once
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
-// A mail client's Simple MAPI library for tests, registered as the default
-// mail client's or loaded directly: it writes down each message it is given, the attachment's bytes too, and
-// answers as the test says.
+// A mail client's Simple MAPI library for tests: it writes down each message
+// it is given, the attachment's bytes too, and answers as the test says.
+// Registered as the default mail client, or loaded directly.
 //
 // VORLANE_TEST_MAPI_RECORD: the file the records are appended to; without it
 // every call fails, so that a test that forgot it cannot pass.
@@ -57,9 +57,7 @@ public:
         WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), size, nullptr, nullptr);
         field(name, bytes);
     }
-    void number(const char* name, unsigned long long value) {
-        field(name, std::to_string(value));
-    }
+    void number(const char* name, unsigned long long value) { field(name, std::to_string(value)); }
 
     // The attachment as the client would read it: from its path, now.
     template <typename Char> bool attachment(const Char* path) {
@@ -97,8 +95,8 @@ ULONG answer() {
     return code.empty() ? SUCCESS_SUCCESS : ULONG(std::wcstoul(code.c_str(), nullptr, 10));
 }
 
-template <typename Message> ULONG recordMessage(const char* call, LHANDLE session, FLAGS flags,
-                                                const Message* message) {
+template <typename Message>
+ULONG recordMessage(const char* call, LHANDLE session, FLAGS flags, const Message* message) {
     Record record;
     if (!record || !message)
         return MAPI_E_FAILURE;
@@ -125,8 +123,8 @@ template <typename Message> ULONG recordMessage(const char* call, LHANDLE sessio
 
 extern "C" {
 
-__declspec(dllexport) ULONG WINAPI MAPILogon(ULONG_PTR, LPSTR profile, LPSTR password,
-                                             FLAGS flags, ULONG, LPLHANDLE session) {
+__declspec(dllexport) ULONG WINAPI
+    MAPILogon(ULONG_PTR, LPSTR profile, LPSTR password, FLAGS flags, ULONG, LPLHANDLE session) {
     Record record;
     if (!record)
         return MAPI_E_FAILURE;
@@ -148,16 +146,16 @@ __declspec(dllexport) ULONG WINAPI MAPILogoff(LHANDLE session, ULONG_PTR, FLAGS,
 }
 
 #ifndef VORLANE_TEST_MAPI_NO_SEND
-__declspec(dllexport) ULONG WINAPI MAPISendMail(LHANDLE session, ULONG_PTR, lpMapiMessage message,
-                                                FLAGS flags, ULONG) {
+__declspec(dllexport) ULONG WINAPI
+    MAPISendMail(LHANDLE session, ULONG_PTR, lpMapiMessage message, FLAGS flags, ULONG) {
     return recordMessage("MAPISendMail", session, flags, message);
 }
 #endif
 
 #if !defined(VORLANE_TEST_MAPI_NO_SEND) && !defined(VORLANE_TEST_MAPI_ANSI_ONLY)
-__declspec(dllexport) ULONG WINAPI MAPISendMailW(LHANDLE session, ULONG_PTR,
-                                                 vorlane::sendora::mapi::MessageW* message,
-                                                 FLAGS flags, ULONG) {
+__declspec(dllexport) ULONG WINAPI
+    MAPISendMailW(LHANDLE session, ULONG_PTR, vorlane::sendora::mapi::MessageW* message,
+                  FLAGS flags, ULONG) {
     return recordMessage("MAPISendMailW", session, flags, message);
 }
 #endif
