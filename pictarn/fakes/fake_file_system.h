@@ -50,6 +50,7 @@ public:
     std::optional<FileIdentity> identify(const QByteArray& path) override {
         return real_->identify(path);
     }
+    bool caseBlindNames() const override { return real_->caseBlindNames(); }
 
 private:
     std::unique_ptr<FileSystem> real_;

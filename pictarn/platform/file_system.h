@@ -40,6 +40,9 @@ public:
     // The file path names itself (a link is not followed); nothing when it
     // names none. Safe to call from any thread, like the calls above.
     virtual std::optional<FileIdentity> identify(const QByteArray& path) = 0;
+
+    // Whether two names that differ in letter case alone are one name here.
+    virtual bool caseBlindNames() const = 0;
 };
 
 } // namespace vorlane::pictarn

@@ -15,6 +15,7 @@ public:
     std::optional<FolderContents> listFolder(const QByteArray& folder) override;
     RenameResult renameNoReplace(const QByteArray& from, const QByteArray& to) override;
     std::optional<FileIdentity> identify(const QByteArray& path) override;
+    bool caseBlindNames() const override { return false; }
 
 private:
     QByteArray rootFolder_;

@@ -125,17 +125,23 @@ RunPlan planRun(const RunRequest& request) {
 }
 
 std::vector<RenameResult> expectedResults(const std::vector<PlannedRename>& renames,
-                                          const QByteArrayList& taken) {
-    QSet<QByteArray> names(taken.begin(), taken.end());
+                                          const QByteArrayList& taken, bool caseBlind) {
+    const auto key = [caseBlind](const QByteArray& name) {
+        return caseBlind ? QString::fromUtf8(name).toCaseFolded().toUtf8() : name;
+    };
+    QSet<QByteArray> names;
+    for (const QByteArray& name : taken)
+        names.insert(key(name));
     std::vector<RenameResult> outcomes;
     outcomes.reserve(renames.size());
     for (const PlannedRename& rename : renames) {
-        if (names.contains(rename.newName)) {
+        // A name that differs from the old in letter case alone is the file's own.
+        if (names.contains(key(rename.newName)) && key(rename.newName) != key(rename.oldName)) {
             outcomes.push_back(RenameResult::AlreadyExists);
             continue;
         }
-        names.remove(rename.oldName);
-        names.insert(rename.newName);
+        names.remove(key(rename.oldName));
+        names.insert(key(rename.newName));
         outcomes.push_back(RenameResult::Done);
     }
     return outcomes;

@@ -60,9 +60,10 @@ RunPlan planRun(const RunRequest& request);
 // What the run will do with each rename, in order, in a folder holding the
 // names taken (files and subfolders): a new name that is taken when its turn
 // comes is skipped (AlreadyExists), as the run skips it; a name freed by an
-// earlier rename of the run can be taken.
+// earlier rename of the run can be taken. In a case-blind folder a name is
+// taken by the same name in any letter case (names read as UTF-8).
 std::vector<RenameResult> expectedResults(const std::vector<PlannedRename>& renames,
-                                          const QByteArrayList& taken);
+                                          const QByteArrayList& taken, bool caseBlind = false);
 
 // The confirmation's details: one "old → new" line per rename, in order, a
 // rename that will be skipped marked so with its reason (outcomes: one per

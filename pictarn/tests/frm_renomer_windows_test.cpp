@@ -65,6 +65,10 @@ TEST_F(FrmRenomerTest, ANameTakenInAnotherLetterCaseIsNeverReplaced) {
     select(*w, {"a.jpg", "b.jpg"});
     QTest::mouseClick(w.controls.Command1, Qt::LeftButton);
     ASSERT_EQ(messages.calls.size(), 2u);
+    // The question already said so.
+    EXPECT_EQ(messages.calls[0].details,
+              QStringLiteral("a.jpg → X_a.jpg : ignoré, un fichier de ce nom existe déjà\n"
+                             "b.jpg → X_b.jpg"));
     EXPECT_EQ(messages.calls[1].text,
               QStringLiteral("Ce fichier n'a pas été renommé :\n« a.jpg » → « X_a.jpg » : un "
                              "fichier de ce nom existe déjà"));

@@ -236,6 +236,27 @@ TEST(ExpectedResults, ARenameIsSkippedWhenItsNameIsTakenWhenItsTurnComes) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(expectedResults(c.renames, c.taken), c.expected);
+
+    // In a case-blind folder another case of a taken name is taken, but a
+    // file's own name in another case is its own.
+    const struct {
+        std::vector<PlannedRename> renames;
+        QByteArrayList taken;
+        std::vector<R> caseBlind;
+        std::vector<R> caseSensitive;
+    } caseCases[] = {
+        {{{"a.jpg", "X_a.jpg"}}, {"a.jpg", "x_a.jpg"}, {R::AlreadyExists}, {R::Done}},
+        {{{"\xC3\xA9t\xC3\xA9", "x"}, {"b", "\xC3\x89T\xC3\x89"}},
+         {"\xC3\xA9t\xC3\xA9", "b"},
+         {R::Done, R::Done},
+         {R::Done, R::Done}},
+        {{{"a", "n"}, {"b", "N"}}, {"a", "b"}, {R::Done, R::AlreadyExists}, {R::Done, R::Done}},
+        {{{"photo.jpg", "PHOTO.JPG"}}, {"photo.jpg"}, {R::Done}, {R::Done}},
+    };
+    for (const auto& c : caseCases) {
+        EXPECT_EQ(expectedResults(c.renames, c.taken, true), c.caseBlind);
+        EXPECT_EQ(expectedResults(c.renames, c.taken, false), c.caseSensitive);
+    }
     EXPECT_EQ(previewText({{"a.jpg", "b.jpg"}, {"c.jpg", "d.jpg"}}, {R::AlreadyExists, R::Done}),
               QStringLiteral("a.jpg → b.jpg : ignoré, un fichier de ce nom existe déjà\n"
                              "c.jpg → d.jpg"));

@@ -251,7 +251,8 @@ void FrmRenomer::run(RunKind kind) {
             QByteArrayList taken;
             if (std::optional<FolderContents> contents = files->listFolder(folder))
                 taken = contents->files + contents->folders;
-            std::vector<RenameResult> expected = expectedResults(renames, taken);
+            std::vector<RenameResult> expected =
+                expectedResults(renames, taken, files->caseBlindNames());
             return [this, kind, folder, renames, expected = std::move(expected)] {
                 setBusy(false);
                 confirmAndRun(kind, renames, folder, expected);

@@ -17,6 +17,8 @@ public:
     // The volume's serial number and the file's index, of the name itself
     // (a link is not followed).
     std::optional<FileIdentity> identify(const QByteArray& path) override;
+    // As Windows' own file systems are: "Photo.JPG" is the name "photo.jpg".
+    bool caseBlindNames() const override { return true; }
 
 private:
     QByteArray rootFolder_;
