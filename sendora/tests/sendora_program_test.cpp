@@ -69,7 +69,10 @@ protected:
 
     void xdotool(std::vector<std::string> args) {
         args.insert(args.begin(), "xdotool");
-        const auto r = runCommand(args, {x.displayEnv()});
+        // xdotool reads the text to type in the locale's encoding: a user
+        // without LANG (a bare system's login) has ASCII only, and "Entrée"
+        // would not be typed.
+        const auto r = runCommand(args, {x.displayEnv(), "LC_ALL=C.UTF-8"});
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
 
