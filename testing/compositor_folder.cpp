@@ -52,9 +52,18 @@ bool accepts(const std::string& socketPath) {
 
 std::vector<std::string> cleanEnvCommand(const std::string& home, const std::string& runtime) {
     const char* path = std::getenv("PATH");
-    std::vector<std::string> command{"env", "-i",
+    // The XDG folders too, under that home: Mesa's shader cache, which every
+    // compositor fills, goes without XDG_CACHE_HOME to the account's home
+    // from the password file, whatever HOME says.
+    std::vector<std::string> command{"env",
+                                     "-i",
                                      "PATH=" + std::string(path ? path : "/usr/bin:/bin"),
-                                     "HOME=" + home, "XDG_RUNTIME_DIR=" + runtime};
+                                     "HOME=" + home,
+                                     "XDG_CONFIG_HOME=" + home + "/.config",
+                                     "XDG_CACHE_HOME=" + home + "/.cache",
+                                     "XDG_DATA_HOME=" + home + "/.local/share",
+                                     "XDG_STATE_HOME=" + home + "/.local/state",
+                                     "XDG_RUNTIME_DIR=" + runtime};
     // The mark by which ./test finds what a pass left running.
     if (const char* mark = std::getenv("VORLANE_RUN_MARK"))
         command.push_back(std::string("VORLANE_RUN_MARK=") + mark);

@@ -33,8 +33,9 @@ private:
 
 // The start of a command line that runs a program with nothing of this
 // process's environment but PATH (and the mark of scripts/leftover_check):
-// "env -i PATH=... HOME=home XDG_RUNTIME_DIR=runtime". Further NAME=value
-// entries and the program follow.
+// "env -i PATH=... HOME=home XDG_CONFIG_HOME=home/.config ...
+// XDG_RUNTIME_DIR=runtime", every XDG folder inside that home. Further
+// NAME=value entries and the program follow.
 std::vector<std::string> cleanEnvCommand(const std::string& home, const std::string& runtime);
 
 // Waits until a client can connect to the Wayland socket at that path (and

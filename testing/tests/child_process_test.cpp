@@ -1,5 +1,6 @@
 // The process helper: exit codes, output, time-outs and stopping by pid.
 #include "testing/child_process.h"
+#include "testing/compositor_folder.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -51,4 +52,19 @@ TEST(ChildProcess, ReportsTheExitStatus) {
 
 TEST(ChildProcess, MissingProgramIsAnError) {
     EXPECT_THROW(ChildProcess(ProcessOptions({"no-such-program-here"})), std::runtime_error);
+}
+
+// A compositor started through cleanEnvCommand keeps every settings and cache
+// folder in its private home: Mesa's shader cache, for one, falls back on the
+// account's home from the password file when XDG_CACHE_HOME is unset.
+TEST(CleanEnvCommand, PutsEveryXdgFolderInThePrivateHome) {
+    auto argv = cleanEnvCommand("/tmp/fixture/home", "/tmp/fixture/run");
+    argv.insert(argv.end(), {"sh", "-c",
+                             "echo \"$HOME|$XDG_CONFIG_HOME|$XDG_CACHE_HOME|$XDG_DATA_HOME|"
+                             "$XDG_STATE_HOME|$XDG_RUNTIME_DIR|${USER-unset}\""});
+    const auto r = runCommand(argv, {"USER=someone", "XDG_CACHE_HOME=/root/.cache"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "/tmp/fixture/home|/tmp/fixture/home/.config|/tmp/fixture/home/.cache|"
+                     "/tmp/fixture/home/.local/share|/tmp/fixture/home/.local/state|"
+                     "/tmp/fixture/run|unset\n");
 }
