@@ -1,6 +1,8 @@
 // Private folders for compositors started by tests, and the wait until one accepts clients.
 #include "testing/compositor_folder.h"
 
+#include "testing/x_display.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -54,7 +56,10 @@ std::vector<std::string> cleanEnvCommand(const std::string& home, const std::str
     const char* path = std::getenv("PATH");
     // The XDG folders too, under that home: Mesa's shader cache, which every
     // compositor fills, goes without XDG_CACHE_HOME to the account's home
-    // from the password file, whatever HOME says.
+    // from the password file, whatever HOME says. That cache is one folder
+    // of the run's artifacts for all compositors, so that only the first of
+    // a run compiles the shaders (a cold cache in each made a loaded
+    // machine's sessions seconds slower).
     std::vector<std::string> command{"env",
                                      "-i",
                                      "PATH=" + std::string(path ? path : "/usr/bin:/bin"),
@@ -63,7 +68,8 @@ std::vector<std::string> cleanEnvCommand(const std::string& home, const std::str
                                      "XDG_CACHE_HOME=" + home + "/.cache",
                                      "XDG_DATA_HOME=" + home + "/.local/share",
                                      "XDG_STATE_HOME=" + home + "/.local/state",
-                                     "XDG_RUNTIME_DIR=" + runtime};
+                                     "XDG_RUNTIME_DIR=" + runtime,
+                                     "MESA_SHADER_CACHE_DIR=" + artifactPath("mesa-shader-cache")};
     // The mark by which ./test finds what a pass left running.
     if (const char* mark = std::getenv("VORLANE_RUN_MARK"))
         command.push_back(std::string("VORLANE_RUN_MARK=") + mark);

@@ -34,7 +34,8 @@ private:
 // The start of a command line that runs a program with nothing of this
 // process's environment but PATH (and the mark of scripts/leftover_check):
 // "env -i PATH=... HOME=home XDG_CONFIG_HOME=home/.config ...
-// XDG_RUNTIME_DIR=runtime", every XDG folder inside that home. Further
+// XDG_RUNTIME_DIR=runtime MESA_SHADER_CACHE_DIR=...", every XDG folder inside
+// that home and the shader cache among the run's artifacts. Further
 // NAME=value entries and the program follow.
 std::vector<std::string> cleanEnvCommand(const std::string& home, const std::string& runtime);
 

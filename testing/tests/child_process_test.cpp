@@ -1,6 +1,7 @@
 // The process helper: exit codes, output, time-outs and stopping by pid.
 #include "testing/child_process.h"
 #include "testing/compositor_folder.h"
+#include "testing/x_display.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -61,10 +62,12 @@ TEST(CleanEnvCommand, PutsEveryXdgFolderInThePrivateHome) {
     auto argv = cleanEnvCommand("/tmp/fixture/home", "/tmp/fixture/run");
     argv.insert(argv.end(), {"sh", "-c",
                              "echo \"$HOME|$XDG_CONFIG_HOME|$XDG_CACHE_HOME|$XDG_DATA_HOME|"
-                             "$XDG_STATE_HOME|$XDG_RUNTIME_DIR|${USER-unset}\""});
+                             "$XDG_STATE_HOME|$XDG_RUNTIME_DIR|${USER-unset}\"; "
+                             "echo \"$MESA_SHADER_CACHE_DIR\""});
     const auto r = runCommand(argv, {"USER=someone", "XDG_CACHE_HOME=/root/.cache"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "/tmp/fixture/home|/tmp/fixture/home/.config|/tmp/fixture/home/.cache|"
                      "/tmp/fixture/home/.local/share|/tmp/fixture/home/.local/state|"
-                     "/tmp/fixture/run|unset\n");
+                     "/tmp/fixture/run|unset\n" +
+                         artifactPath("mesa-shader-cache") + "\n");
 }
