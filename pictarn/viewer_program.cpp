@@ -9,6 +9,9 @@
 #include "common/thread_call_queue.h"
 #include "pictarn/platform/qt_picture_loader.h"
 #include "pictarn/ui/frm_visu.h"
+#ifndef _WIN32
+#include "common/xfwm_full_screen_layer.h"
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +32,9 @@ void runViewer(QApplication& app, FileSystem& files, const vorlane::Places& plac
     auto* window = new FrmVisu(files, pictures, messages, *calls, places, std::move(picture));
     messages.setParent(window);
     window->showFullScreenOverItsScreen();
+#ifndef _WIN32
+    vorlane::keepFullScreenOverXfwmPanels(window);
+#endif
     const int status = QApplication::exec();
     // "Fermer" ends the program at once: a picture may still be decoding on
     // the queue's thread, and a decoder cannot be stopped midway. Nothing is

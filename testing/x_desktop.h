@@ -13,12 +13,13 @@
 namespace vorlane::testing {
 
 // Xvfb with openbox managing its windows and tint2's panel along the bottom
-// edge, or with GNOME's window manager (mutter, on a private session bus, no
-// panel), each with a private home folder of its own. Stopped by process id,
-// the folder removed, when the object goes away.
+// edge, with GNOME's window manager (mutter, on a private session bus, no
+// panel), or with XFCE's (xfwm4, its settings store and its panels, on a
+// private session bus), each with a private home folder of its own. Stopped
+// by process id, the folder removed, when the object goes away.
 class XDesktop {
 public:
-    enum class Manager { openbox, mutter };
+    enum class Manager { openbox, mutter, xfwm4 };
 
     // Why the desktop cannot run here (a program missing), or nothing.
     static std::optional<std::string> missing(Manager manager = Manager::openbox);
@@ -32,15 +33,17 @@ public:
 
     const std::string& display() const { return x_.display(); }
     std::string displayEnv() const { return x_.displayEnv(); }
-    // The panel's place on the screen (empty under mutter, which has none).
+    // The panel's place on the screen (empty under mutter, which has none;
+    // under xfwm4 the first of XFCE's panels).
     const WindowGeometry& panel() const { return panel_; }
 
 private:
     XvfbServer x_;
     std::string folder_;
     std::unique_ptr<SessionBus> bus_;
+    std::unique_ptr<ChildProcess> settings_; // xfconfd, under xfwm4
     std::unique_ptr<ChildProcess> manager_;
-    std::unique_ptr<ChildProcess> tint2_;
+    std::unique_ptr<ChildProcess> tint2_; // or xfce4-panel
     WindowGeometry panel_;
 };
 

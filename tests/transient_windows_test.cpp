@@ -1,6 +1,6 @@
 // Boxes, dialogs and the renamer belong to their window: the window manager
-// (openbox, mutter on X11 or XWayland) or the compositor (sway) places them over it, keeps the
-// full-screen viewer's layer, and gives them the keyboard, as each of them reports.
+// (openbox, mutter on X11 or XWayland, xfwm4) or the compositor (sway) places them over it, keeps
+// the full-screen viewer's layer, and gives them the keyboard, as each of them reports.
 #include "testing/child_process.h"
 #include "testing/mutter_session.h"
 #include "testing/scoped_environment.h"
@@ -188,11 +188,16 @@ void expectTheRenamerComesOverTheFullScreenViewer(const std::string& display,
     const auto at = [&](unsigned long w) { return std::find(order.begin(), order.end(), w); };
     EXPECT_GT(at(*renamer), at(*viewer)) << "the renamer is not above the viewer";
     EXPECT_NE(at(*renamer), order.end());
+    // Nor does any other window come between: a panel stays under the viewer.
+    if (at(*viewer) != order.end()) {
+        for (auto w = at(*viewer) + 1; w != order.end(); ++w)
+            EXPECT_EQ(*w, *renamer) << "window " << *w << " is stacked over the full-screen viewer";
+    }
 }
 
 } // namespace
 
-// The same under openbox and under GNOME's window manager on X11.
+// The same under openbox, under GNOME's window manager on X11 and under XFCE's.
 class TransientWindowsOnX : public ::testing::TestWithParam<XDesktop::Manager> {
 protected:
     void SetUp() override {
@@ -200,9 +205,22 @@ protected:
             GTEST_SKIP() << *why;
         desktop_ = std::make_unique<XDesktop>("1280x1024x24", GetParam());
     }
-    std::string name() const {
-        return GetParam() == XDesktop::Manager::mutter ? "mutter" : "openbox";
+    std::string name() const { return nameOf(GetParam()); }
+
+public:
+    static std::string nameOf(XDesktop::Manager manager) {
+        switch (manager) {
+        case XDesktop::Manager::mutter:
+            return "mutter";
+        case XDesktop::Manager::xfwm4:
+            return "xfwm4";
+        case XDesktop::Manager::openbox:
+            break;
+        }
+        return "openbox";
     }
+
+protected:
     std::unique_ptr<XDesktop> desktop_;
 };
 
@@ -217,10 +235,9 @@ TEST_P(TransientWindowsOnX, TheRenamerComesOverTheFullScreenViewer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, TransientWindowsOnX,
-                         ::testing::Values(XDesktop::Manager::openbox, XDesktop::Manager::mutter),
-                         [](const auto& info) {
-                             return info.param == XDesktop::Manager::mutter ? "mutter" : "openbox";
-                         });
+                         ::testing::Values(XDesktop::Manager::openbox, XDesktop::Manager::mutter,
+                                           XDesktop::Manager::xfwm4),
+                         [](const auto& info) { return TransientWindowsOnX::nameOf(info.param); });
 
 // GNOME under Wayland: mutter places only windows that speak its own protocol,
 // which Qt's Wayland platform does not; the programs go to its XWayland by
