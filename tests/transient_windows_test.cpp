@@ -269,7 +269,11 @@ protected:
     // then keeps the focus from a window opened by them. The pointer rests
     // over mutter's window, which has the keyboard there.
     Typist keys() const {
-        return [host = mutter_->xDisplay()](unsigned long, const std::vector<std::string>& names) {
+        return [host = mutter_->xDisplay(),
+                display = display_](unsigned long window, const std::vector<std::string>& names) {
+            // Keys typed before mutter has given the window the keyboard go
+            // elsewhere: a loaded machine maps and focuses it late.
+            waitUntil([&] { return activeWindow(display) == window; }, std::chrono::seconds(15));
             std::vector<std::string> args = {"xdotool", "mousemove", "100", "100",
                                              "key",     "--delay",   "50"};
             args.insert(args.end(), names.begin(), names.end());
