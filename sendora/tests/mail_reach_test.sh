@@ -13,7 +13,8 @@ stub() {
   printf '#!/bin/sh\nprintf "%%s\\n" "%s"\nexit %s\n' "$2" "${3:-0}" > "$stubs/$1"
   chmod +x "$stubs/$1"
 }
-reach() { PATH=$stubs:/usr/bin:/bin "$script"; }
+# The stand-ins are on PATH, as for root; /usr/sbin is an empty folder.
+reach() { PATH=$stubs:/usr/bin:/bin VORLANE_SBIN=$stubs/none "$script"; }
 
 stub exim4 "vorlane-check@example.com is undeliverable: Mailing to remote domains not supported" 2
 reach && fail "exim4 for local delivery only was not told"
@@ -27,4 +28,16 @@ stub postconf "smtp"
 reach || fail "postfix that sends out was told as local only"
 rm -f "$stubs"/postconf
 reach || fail "no transport that can tell was told as local only"
+
+# A normal user: exim4 in /usr/sbin, off the PATH, and the reason of the
+# local-only router hidden from anyone but an admin user.
+mkdir -p "$stubs/sbin"
+printf '#!/bin/sh\necho "R: nonlocal for $2" >&2\necho "$2 is undeliverable"\nexit 2\n' > "$stubs/sbin/exim4"
+chmod +x "$stubs/sbin/exim4"
+PATH=/usr/bin:/bin VORLANE_SBIN=$stubs/sbin "$script" &&
+  fail "exim4 for local delivery only was not told to a normal user"
+# Undeliverable for another reason (no DNS on an Internet configuration) is not local only.
+printf '#!/bin/sh\necho "R: dnslookup for $2" >&2\necho "$2 is undeliverable"\nexit 2\n' > "$stubs/sbin/exim4"
+PATH=/usr/bin:/bin VORLANE_SBIN=$stubs/sbin "$script" ||
+  fail "exim4 that could not look a domain up was told as local only"
 echo "mail_reach: ok"
