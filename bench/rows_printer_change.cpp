@@ -1,14 +1,17 @@
 // Printer change: spoolet's window under Xvfb watching the default queue of a
 // private cupsd, timed from the start of cupsdisable (or cupsenable) to the
 // first drawing in the window; the peer is the command itself, from its
-// start until the scheduler has made the change and answered.
+// start until the scheduler has made the change and answered. The
+// scheduler tells its events on a private bus standing for the system bus.
 #include "bench/measure.h"
 #include "bench/rows.h"
 #include "bench/screen_watch.h"
 #include "testing/cups_scheduler.h"
+#include "testing/session_bus.h"
 #include "testing/x_display.h"
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -24,7 +27,12 @@ std::vector<Row> printerChangeRows(const Options& options) {
         row.note = "cupsd or the CUPS client commands are missing";
         return {row};
     }
-    testing::CupsScheduler cups;
+    // The scheduler tells its events on a bus: a private one stands for the
+    // system bus, for its D-Bus notifier and for spoolet alike.
+    std::optional<testing::SessionBus> systemBus;
+    if (testing::SessionBus::installed())
+        systemBus.emplace(testing::SessionBus::Options{.anyUser = true});
+    testing::CupsScheduler cups(systemBus ? systemBus->address() : std::string());
     const std::string queue = "Bench";
     cups.addQueue(queue);
     if (cups.run({"lpoptions", "-d", queue}).exitCode != 0)
@@ -104,7 +112,8 @@ std::vector<Row> printerChangeRows(const Options& options) {
     row.measured = everyChangeShown;
     row.ours = median(onScreen);
     row.peer = median(commands);
-    row.note = "cupsdisable and cupsenable in turns; peer: the command itself";
+    row.note = systemBus ? "cupsdisable and cupsenable in turns; peer: the command itself"
+                         : "no dbus-daemon: the tick alone; peer: the command itself";
     if (!everyChangeShown)
         row.note = "a change did not show in spoolet's window";
     return {row};

@@ -10,6 +10,7 @@
 #include "spoolet/platform/desktop_url_opener.h"
 #include "spoolet/platform/qt_tray_icon.h"
 #include "spoolet/platform/running_instance.h"
+#include "spoolet/platform/scheduler_signals.h"
 #include "spoolet/ui/form1.h"
 
 #include <QApplication>
@@ -43,6 +44,11 @@ int main(int argc, char** argv) {
     vorlane::ThreadCallQueue calls;
     vorlane::spoolet::Form1 form(profile, spooler, tray, opener, calls);
     instance.listen([&form] { form.showFromAnotherStart(); });
+    // The scheduler's events, as it tells them on the system bus, make the
+    // monitor read at once; its tick stays for whatever is not told.
+    vorlane::spoolet::SchedulerSignals schedulerSignals;
+    QObject::connect(&schedulerSignals, &vorlane::spoolet::SchedulerSignals::rang, &form,
+                     &vorlane::spoolet::Form1::spoolerReported);
     const int status = app.exec();
     // The window is closed: a call still out on a scheduler that keeps
     // talking or says nothing must not keep the program alive. What is left

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <stdlib.h>
 #include <unistd.h>
+#include <utility>
 
 namespace vorlane::testing {
 namespace fs = std::filesystem;
@@ -53,7 +54,7 @@ bool CupsScheduler::installed() {
     return true;
 }
 
-CupsScheduler::CupsScheduler() {
+CupsScheduler::CupsScheduler(std::string systemBus) : systemBus_(std::move(systemBus)) {
     // Short path: the socket's name must fit a sockaddr_un.
     char pattern[] = "/tmp/vorlane-cupsd-XXXXXX";
     if (!mkdtemp(pattern))
@@ -63,6 +64,8 @@ CupsScheduler::CupsScheduler() {
     fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     for (const char* sub : {"spool", "cache", "state", "log", "home"})
         fs::create_directories(folder_ + "/" + sub);
+    if (systemBus_.empty())
+        systemBus_ = "unix:path=" + folder_ + "/no-system-bus";
     writeConfiguration();
     start();
 }
@@ -105,7 +108,9 @@ void CupsScheduler::writeConfiguration() {
           << "ErrorLog " << folder_ << "/log/error_log\n"
           << "AccessLog " << folder_ << "/log/access_log\n"
           << "PageLog " << folder_ << "/log/page_log\n"
-          << "FileDevice Yes\n";
+          << "FileDevice Yes\n"
+          // Where the D-Bus notifier sends the events of its subscriptions.
+          << "SetEnv DBUS_SYSTEM_BUS_ADDRESS " << systemBus_ << "\n";
     if (root) {
         files << "User lp\nGroup lp\nSystemGroup root\n";
     } else {
@@ -115,7 +120,8 @@ void CupsScheduler::writeConfiguration() {
 }
 
 std::vector<std::string> CupsScheduler::clientEnvironment() const {
-    return {"CUPS_SERVER=" + socketPath(), "CUPS_SERVERROOT=" + folder_, "HOME=" + home()};
+    return {"CUPS_SERVER=" + socketPath(), "CUPS_SERVERROOT=" + folder_, "HOME=" + home(),
+            "DBUS_SYSTEM_BUS_ADDRESS=" + systemBus_};
 }
 
 CommandResult CupsScheduler::run(const std::vector<std::string>& argv,

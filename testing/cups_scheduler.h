@@ -19,7 +19,11 @@ public:
     // Whether cupsd and the client commands are installed (tests skip otherwise).
     static bool installed();
 
-    CupsScheduler(); // starts it; throws std::runtime_error when it does not come up
+    // Starts it; throws std::runtime_error when it does not come up. Its
+    // D-Bus notifier sends to systemBus (a bus address), by default to a
+    // socket in its folder where nothing listens: never to the machine's
+    // system bus.
+    explicit CupsScheduler(std::string systemBus = {});
     ~CupsScheduler();
     CupsScheduler(const CupsScheduler&) = delete;
     CupsScheduler& operator=(const CupsScheduler&) = delete;
@@ -28,8 +32,12 @@ public:
     std::string socketPath() const { return folder_ + "/cups.sock"; }
     std::string home() const { return folder_ + "/home"; }
 
+    // The bus the scheduler's D-Bus notifier sends to.
+    const std::string& systemBusAddress() const { return systemBus_; }
+
     // What a client of this scheduler needs: CUPS_SERVER, CUPS_SERVERROOT,
-    // HOME, and no LPDEST or PRINTER from the outside.
+    // HOME, DBUS_SYSTEM_BUS_ADDRESS (the notifier's bus), and no LPDEST or
+    // PRINTER from the outside.
     std::vector<std::string> clientEnvironment() const;
     std::vector<std::string> unsetEnvironment() const { return {"LPDEST", "PRINTER"}; }
 
@@ -65,6 +73,7 @@ private:
     void waitReady();
 
     std::string folder_;
+    std::string systemBus_;
     std::unique_ptr<ChildProcess> process_;
 };
 

@@ -84,6 +84,10 @@ SessionBus::SessionBus(Options options) {
         address_ = readLineWithin(readEnd.get(), std::chrono::seconds(20));
         if (address_.empty())
             throw std::runtime_error("dbus-daemon did not start" + seeLog(process.stderrPath));
+        // A client needs write access to the socket, which the daemon made
+        // under the test's umask.
+        if (options.anyUser)
+            std::filesystem::permissions(folder_ + "/bus", std::filesystem::perms::all);
     } catch (...) {
         stop();
         throw;

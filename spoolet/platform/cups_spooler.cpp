@@ -242,14 +242,18 @@ JobsAnswer CupsSpooler::jobs(const QString& name) {
 }
 
 int CupsSpooler::subscribe(SchedulerConnection::Call& call, const QString& target,
-                           const std::vector<const char*>& events) {
+                           const std::vector<const char*>& events, const char* recipient) {
     ipp_t* request = ippNewRequest(IPP_OP_CREATE_PRINTER_SUBSCRIPTIONS);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                  target.toUtf8().constData());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                  cupsUser());
-    ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method", nullptr,
-                 "ippget");
+    if (recipient)
+        ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_URI, "notify-recipient-uri", nullptr,
+                     recipient);
+    else
+        ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method", nullptr,
+                     "ippget");
     ippAddStrings(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events",
                   static_cast<int>(events.size()), nullptr, events.data());
     ippAddInteger(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-lease-duration",
@@ -276,6 +280,13 @@ bool CupsSpooler::watch(const QString& name) {
     if (made.printerId == 0)
         return false;
     made.serverId = subscribe(call, serverUri(), {"job-completed"});
+    // The same events, and the server's, told at once on the system bus
+    // (the scheduler's D-Bus notifier): they only wake the watch, which then
+    // pulls them as above. A scheduler without that notifier refuses it,
+    // and the watch keeps its tick.
+    made.signalId =
+        subscribe(call, serverUri(),
+                  std::vector<const char*>(watchedEvents.begin(), watchedEvents.end()), "dbus://");
     made.generation = connection_.generation();
     made.renewAt = std::chrono::steady_clock::now() + std::chrono::seconds(leaseSeconds_) / 2;
     subscription_ = made;
@@ -304,6 +315,9 @@ PrinterEvents CupsSpooler::newEvents() {
             subscription_.reset();
             return PrinterEvents::Lost;
         }
+        // Without it the tick still finds every event, only later.
+        if (held.signalId && !renew(call, held.signalId))
+            held.signalId = 0;
         held.renewAt = std::chrono::steady_clock::now() + std::chrono::seconds(leaseSeconds_) / 2;
     }
     ipp_t* request = queueRequest(IPP_OP_GET_NOTIFICATIONS, held.queue);
@@ -352,6 +366,8 @@ void CupsSpooler::unwatch() {
         cancel(call, subscription_->printerId);
         if (subscription_->serverId)
             cancel(call, subscription_->serverId);
+        if (subscription_->signalId)
+            cancel(call, subscription_->signalId);
     }
     subscription_.reset();
 }

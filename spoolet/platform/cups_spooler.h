@@ -1,5 +1,6 @@
 // The spooler on the CUPS scheduler: default destination, printer attributes,
-// jobs, and a printer subscription whose events are pulled.
+// jobs, and a printer subscription whose events are pulled (and told on the
+// system bus, to pull them at once).
 #pragma once
 
 #include "spoolet/platform/scheduler_connection.h"
@@ -31,13 +32,15 @@ private:
         QString queue;
         int printerId = 0;
         int serverId = 0; // 0: the scheduler refused it
+        int signalId = 0; // told on the system bus; 0: refused
         int nextPrinterSequence = 1;
         int nextServerSequence = 1;
         std::uint64_t generation = 0; // of the connection they were made on
         std::chrono::steady_clock::time_point renewAt;
     };
+    // Pulled with Get-Notifications, or pushed to recipient (a notifier's URI).
     int subscribe(SchedulerConnection::Call& call, const QString& target,
-                  const std::vector<const char*>& events);
+                  const std::vector<const char*>& events, const char* recipient = nullptr);
     bool renew(SchedulerConnection::Call& call, int id);
     void cancel(SchedulerConnection::Call& call, int id);
 

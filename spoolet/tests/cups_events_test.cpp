@@ -1,12 +1,14 @@
 // The monitor on the real scheduler's events: each change shows at the next
 // refresh, nothing is read again while nothing changes, and the subscription
 // follows the default printer, survives a restart and ends with the window.
+#include "spoolet/platform/scheduler_signals.h"
 #include "spoolet/rules/check_printer.h"
 #include "spoolet/tests/controls.h"
 #include "spoolet/tests/cups_fixture.h"
 #include "spoolet/ui/form1.h"
 
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -271,11 +273,44 @@ TEST_F(CupsEventsTest, ALeaseIsRenewedWhileTheWatchRunsOncePerHalfLease) {
     }
     EXPECT_EQ(countedRenewing.watches, 1) << "never lost, never made again";
     EXPECT_EQ(subscriptions("Events").size(), 1u);
-    // Both subscriptions, renewed each 1.5 s: four or five times each in 7 s,
-    // not at every tick once half the lease has passed.
+    // The three subscriptions (pulled from the queue and the scheduler, told
+    // on the bus), renewed each 1.5 s: four or five times each in 7 s, not
+    // at every tick once half the lease has passed.
     const int renewed = renewals() - renewedBefore;
     EXPECT_GE(renewed, 2);
-    EXPECT_LE(renewed, 12);
+    EXPECT_LE(renewed, 18);
+}
+
+TEST_F(CupsEventsTest, AnEventToldOnTheBusIsReadWithoutWaitingForTheTick) {
+    if (!systemBus)
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    SchedulerSignals told;
+    const auto made = makeForm();
+    Form1& form = *made;
+    QObject::connect(&told, &SchedulerSignals::rang, &form, &Form1::spoolerReported);
+    choose(form, QStringLiteral("Events"));
+    QSignalSpy rang(&told, &SchedulerSignals::rang);
+    // The tick so far off that only the told event can bring the job in.
+    auto* tick = form.findChild<QTimer*>(QStringLiteral("Timer1"));
+    ASSERT_TRUE(tick && tick->isActive());
+    ASSERT_TRUE(vorlane::testing::waitUntil(
+        [&] {
+            QCoreApplication::processEvents();
+            return printer(form).contains(QStringLiteral("Nom de l imprimante = Events"));
+        },
+        std::chrono::seconds(20)));
+    tick->setInterval(std::chrono::hours(1));
+
+    const int id = scheduler->queueJob("Events", "told\n");
+    EXPECT_TRUE(vorlane::testing::waitUntil(
+        [&] {
+            QCoreApplication::processEvents();
+            return jobs(form) == blocksFor({id});
+        },
+        std::chrono::seconds(20)))
+        << jobs(form).toStdString();
+    EXPECT_GE(rang.count(), 1);
+    command({"cancel", "Events-" + std::to_string(id)});
 }
 
 TEST_F(CupsEventsTest, ARestartBetweenTwoRefreshesIsNoticedAndSubscribedToAgain) {

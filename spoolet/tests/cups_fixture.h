@@ -12,6 +12,7 @@
 #include "spoolet/ui/form1.h"
 #include "testing/cups_scheduler.h"
 #include "testing/scoped_environment.h"
+#include "testing/session_bus.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -23,6 +24,7 @@ namespace vorlane::spoolet {
 
 using vorlane::testing::CupsScheduler;
 using vorlane::testing::ScopedEnvironment;
+using vorlane::testing::SessionBus;
 
 // One scheduler for the suite: libcups reads CUPS_SERVERROOT and HOME once
 // per thread, so they are set before the first libcups call and kept.
@@ -31,7 +33,11 @@ protected:
     static void SetUpTestSuite() {
         if (!CupsScheduler::installed())
             return;
-        scheduler = new CupsScheduler();
+        // A bus of the suite's own for the scheduler's D-Bus notifier, which
+        // runs as the scheduler's user.
+        if (SessionBus::installed())
+            systemBus = new SessionBus(SessionBus::Options{.anyUser = true});
+        scheduler = new CupsScheduler(systemBus ? systemBus->address() : std::string());
         environment =
             new ScopedEnvironment(scheduler->clientEnvironment(), scheduler->unsetEnvironment());
         cupsSetServer(nullptr); // forget any server libcups has seen
@@ -47,6 +53,8 @@ protected:
         environment = nullptr;
         delete scheduler;
         scheduler = nullptr;
+        delete systemBus;
+        systemBus = nullptr;
         cupsSetServer(nullptr);
     }
 
@@ -102,6 +110,7 @@ protected:
     }
 
     static inline CupsScheduler* scheduler = nullptr;
+    static inline SessionBus* systemBus = nullptr; // the notifier's: null without dbus-daemon
     static inline ScopedEnvironment* environment = nullptr;
 
     CupsProfileStore profile;

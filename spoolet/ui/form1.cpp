@@ -235,8 +235,23 @@ void Form1::Timer1_Timer() {
             if (texts && texts->printer)
                 tellWhenStopped(*texts->printer);
             emit refreshed();
+            if (refreshAgain_) {
+                refreshAgain_ = false;
+                spoolerReported();
+            }
         };
     });
+}
+
+void Form1::spoolerReported() {
+    // Before a printer is chosen, or after the window closed, nothing is watched.
+    if (!Timer1->isActive())
+        return;
+    if (refreshOut_) {
+        refreshAgain_ = true;
+        return;
+    }
+    Timer1_Timer();
 }
 
 namespace {

@@ -34,6 +34,10 @@ public:
     void Form_Load();
     void List1_Click();
     void Timer1_Timer();
+    // The spooler reported an event: the monitor reads now rather than at
+    // its next tick (once more after a refresh still out, which may have
+    // asked before the event).
+    void spoolerReported();
     void Form_MouseMove(TrayIcon::Activation activation);
     void Form_Unload();
     // Another start of the program asked for the window.
@@ -84,6 +88,7 @@ private:
     // Used on the queue's thread only.
     PrinterWatch watch_;
     bool refreshOut_ = false;
+    bool refreshAgain_ = false; // an event came while a refresh was out
     bool trayAvailable_ = true;
     // The printer as the last check that read it found it.
     std::optional<PrinterCondition> lastRead_;
