@@ -7,27 +7,6 @@
 #include <QKeyEvent>
 
 namespace vorlane::pictarn {
-namespace {
-
-// The name's bytes ride with each row; the row's text is only shown.
-constexpr int nameRole = Qt::UserRole;
-
-// A row holding its name's bytes itself: 100 000 rows then each spare a
-// stored value of their own.
-class NameItem : public QListWidgetItem {
-public:
-    explicit NameItem(const ListEntry& entry) : QListWidgetItem(entry.shown), bytes_(entry.bytes) {}
-
-    QVariant data(int role) const override {
-        return role == nameRole ? QVariant(bytes_) : QListWidgetItem::data(role);
-    }
-    QListWidgetItem* clone() const override { return new NameItem(*this); }
-
-private:
-    QByteArray bytes_;
-};
-
-} // namespace
 
 FileList::FileList(FileSystem& files, vorlane::CallQueue& calls, QString pattern, QWidget* parent)
     : QListWidget(parent), files_(files), calls_(calls), pattern_(std::move(pattern)) {
@@ -58,37 +37,44 @@ void FileList::load(std::optional<QByteArrayList> names) {
                     if (!ticket.current())
                         return {};
                     // Read, matched and sorted here; the window only adds the rows.
-                    std::vector<ListEntry> shown;
+                    Rows shown;
                     std::optional<QByteArrayList> read = names;
                     if (!read) {
                         if (std::optional<FolderContents> contents = files->listFolder(folder))
                             read = std::move(contents->files);
                     }
                     if (read) {
-                        shown.reserve(size_t(read->size()));
+                        std::vector<ListEntry> entries;
+                        entries.reserve(size_t(read->size()));
                         const FilePattern matcher(pattern);
                         for (const QByteArray& name : *read) {
                             ListEntry entry = listEntry(name);
                             if (matcher.matches(entry.shown))
-                                shown.push_back(std::move(entry));
+                                entries.push_back(std::move(entry));
                         }
-                        sortByName(shown);
+                        sortByName(entries);
+                        shown.texts.reserve(qsizetype(entries.size()));
+                        shown.bytes.reserve(entries.size());
+                        for (ListEntry& entry : entries) {
+                            shown.texts.push_back(std::move(entry.shown));
+                            shown.bytes.push_back(std::move(entry.bytes));
+                        }
                     }
-                    return [this, ticket, folder, shown = std::move(shown)] {
+                    return [this, ticket, folder, shown = std::move(shown)]() mutable {
                         if (ticket.current())
-                            show(folder, shown);
+                            show(folder, std::move(shown));
                     };
                 });
 }
 
-void FileList::show(const QByteArray& folder, const std::vector<ListEntry>& entries) {
+void FileList::show(const QByteArray& folder, Rows rows) {
     path_ = folder;
     setUpdatesEnabled(false);
     clear();
-    // Each row gets its data before it joins the list: a row changed after
-    // it is in costs the view a round of its own.
-    for (const ListEntry& entry : entries)
-        addItem(new NameItem(entry));
+    // All rows join the list in one insertion, which the view takes in as
+    // one change; added one by one, each would cost it a round of its own.
+    bytes_ = std::move(rows.bytes);
+    insertItems(0, rows.texts);
     setCurrentRow(-1);
     clearSelection();
     setUpdatesEnabled(true);
@@ -106,19 +92,17 @@ ListEntry FileList::entry(int row) const {
     const QListWidgetItem* it = item(row);
     if (!it)
         return {};
-    return {it->data(nameRole).toByteArray(), it->text()};
+    return {bytes_[size_t(row)], it->text()};
 }
 
 QByteArray FileList::filePath(const QListWidgetItem* item) const {
-    return item ? joinFolderAndName(path_, item->data(nameRole).toByteArray()) : QByteArray();
+    // row() is -1 for an item of no list, or of another.
+    const int at = item ? row(item) : -1;
+    return at < 0 ? QByteArray() : joinFolderAndName(path_, bytes_[size_t(at)]);
 }
 
 QByteArrayList FileList::nameBytes() const {
-    QByteArrayList result;
-    result.reserve(count());
-    for (int i = 0; i < count(); ++i)
-        result.push_back(item(i)->data(nameRole).toByteArray());
-    return result;
+    return QByteArrayList(bytes_.begin(), bytes_.end());
 }
 
 QStringList FileList::names() const {

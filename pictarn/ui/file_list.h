@@ -61,12 +61,20 @@ private:
     // Matches and sorts names (read from the folder when there are none
     // given) off the window's thread, then shows them.
     void load(std::optional<QByteArrayList> names);
-    void show(const QByteArray& folder, const std::vector<ListEntry>& entries);
+    // The rows as they are shown, in order, and the name bytes of each.
+    struct Rows {
+        QStringList texts;
+        std::vector<QByteArray> bytes;
+    };
+    void show(const QByteArray& folder, Rows rows);
 
     FileSystem& files_;
     vorlane::CallQueue& calls_;
     QString pattern_;
-    QByteArray path_;   // the folder the rows are of
+    QByteArray path_; // the folder the rows are of
+    // Each row's name bytes, by row: the rows are never sorted or moved, and
+    // only show() adds or removes them.
+    std::vector<QByteArray> bytes_;
     QByteArray wanted_; // the folder asked for last
     LatestRequest latest_;
 };
