@@ -5,9 +5,9 @@
 #include "common/program_icon.h"
 #include "common/qt_translation.h"
 #include "common/thread_call_queue.h"
-#include "spoolet/platform/cups_profile_store.h"
-#include "spoolet/platform/cups_spooler.h"
+#include "posix/program_folder.h"
 #include "spoolet/platform/desktop_url_opener.h"
+#include "spoolet/platform/module_cups.h"
 #include "spoolet/platform/qt_tray_icon.h"
 #include "spoolet/platform/running_instance.h"
 #include "spoolet/platform/scheduler_signals.h"
@@ -36,8 +36,13 @@ int main(int argc, char** argv) {
     if (instance.askToShow())
         return 0;
 
-    vorlane::spoolet::CupsProfileStore profile;
-    vorlane::spoolet::CupsSpooler spooler;
+    // The profile and the spooler on CUPS come from spoolet-cups.so beside
+    // the program, loaded by the first call on the queue's thread: the
+    // window maps before libcups and its libraries are loaded.
+    vorlane::spoolet::CupsModule cups(vorlane::posix::programFolder().value_or(".") /
+                                      "spoolet-cups.so");
+    vorlane::spoolet::ModuleProfileStore profile(cups);
+    vorlane::spoolet::ModuleSpooler spooler(cups);
     vorlane::spoolet::QtTrayIcon tray;
     vorlane::spoolet::DesktopUrlOpener opener;
     // The scheduler is asked on this queue's thread, never on the window's.
@@ -49,6 +54,10 @@ int main(int argc, char** argv) {
     vorlane::spoolet::SchedulerSignals schedulerSignals;
     QObject::connect(&schedulerSignals, &vorlane::spoolet::SchedulerSignals::rang, &form,
                      &vorlane::spoolet::Form1::spoolerReported);
+    // Heard from the moment there is a printer to watch: nothing of it
+    // stands between the start and the window.
+    QObject::connect(&form, &vorlane::spoolet::Form1::monitorStarted, &schedulerSignals,
+                     &vorlane::spoolet::SchedulerSignals::listen);
     const int status = app.exec();
     // The window is closed: a call still out on a scheduler that keeps
     // talking or says nothing must not keep the program alive. What is left

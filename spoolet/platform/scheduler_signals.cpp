@@ -14,11 +14,21 @@ namespace {
 // What the notifier sends, under one path and interface.
 constexpr const char* notifierPath = "/org/cups/cupsd/Notifier";
 constexpr const char* notifierInterface = "org.cups.cupsd.Notifier";
-constexpr std::array<const char*, 15> notifierSignals{
-    "PrinterStateChanged", "PrinterStopped",     "PrinterRestarted", "PrinterShutdown",
-    "PrinterModified",     "PrinterDeleted",     "PrinterAdded",     "PrinterMediaChanged",
-    "PrinterFinishingsChanged", "JobCreated",    "JobState",         "JobProgress",
-    "JobStopped",          "JobConfigChanged",   "JobCompleted"};
+constexpr std::array<const char*, 15> notifierSignals{"PrinterStateChanged",
+                                                      "PrinterStopped",
+                                                      "PrinterRestarted",
+                                                      "PrinterShutdown",
+                                                      "PrinterModified",
+                                                      "PrinterDeleted",
+                                                      "PrinterAdded",
+                                                      "PrinterMediaChanged",
+                                                      "PrinterFinishingsChanged",
+                                                      "JobCreated",
+                                                      "JobState",
+                                                      "JobProgress",
+                                                      "JobStopped",
+                                                      "JobConfigChanged",
+                                                      "JobCompleted"};
 
 constexpr const char* connectionName = "spoolet-scheduler-signals";
 
@@ -37,9 +47,7 @@ public:
                         QString::fromLatin1(notifierInterface), QString::fromLatin1(name), this,
                         SLOT(heard(QDBusMessage)));
     }
-    Q_INVOKABLE void stop() {
-        QDBusConnection::disconnectFromBus(connectionName);
-    }
+    Q_INVOKABLE void stop() { QDBusConnection::disconnectFromBus(connectionName); }
 
 signals:
     void rang();
@@ -55,14 +63,23 @@ SchedulerSignals::SchedulerSignals(QObject* parent)
     // Queued across the threads: the ring reaches this object's thread.
     connect(listener_, &SchedulerSignalListener::rang, this, &SchedulerSignals::rang);
     thread_.setObjectName(QStringLiteral("scheduler signals"));
-    thread_.start();
-    QMetaObject::invokeMethod(listener_, &SchedulerSignalListener::start, Qt::QueuedConnection);
 }
 
 SchedulerSignals::~SchedulerSignals() {
-    QMetaObject::invokeMethod(listener_, &SchedulerSignalListener::stop, Qt::QueuedConnection);
-    thread_.quit();
-    thread_.wait();
+    if (thread_.isRunning()) {
+        QMetaObject::invokeMethod(listener_, &SchedulerSignalListener::stop, Qt::QueuedConnection);
+        thread_.quit();
+        thread_.wait();
+    } else {
+        delete listener_;
+    }
+}
+
+void SchedulerSignals::listen() {
+    if (thread_.isRunning())
+        return;
+    thread_.start();
+    QMetaObject::invokeMethod(listener_, &SchedulerSignalListener::start, Qt::QueuedConnection);
 }
 
 } // namespace vorlane::spoolet

@@ -13,11 +13,13 @@ class SchedulerSignalListener;
 class SchedulerSignals : public QObject {
     Q_OBJECT
 public:
-    // Starts listening on a thread of its own: connecting to the bus never
-    // holds up the window. No bus, or none that answers: it never rings,
-    // and the watch keeps its tick.
     explicit SchedulerSignals(QObject* parent = nullptr);
     ~SchedulerSignals() override;
+
+    // Starts listening, the first time, on a thread of its own: connecting
+    // to the bus never holds up the window. No bus, or none that answers:
+    // it never rings, and the watch keeps its tick.
+    void listen();
 
 signals:
     // The scheduler reported an event (any printer's, any subscriber's: what

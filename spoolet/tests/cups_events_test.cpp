@@ -285,6 +285,7 @@ TEST_F(CupsEventsTest, AnEventToldOnTheBusIsReadWithoutWaitingForTheTick) {
     if (!systemBus)
         GTEST_SKIP() << "dbus-daemon is not installed";
     SchedulerSignals told;
+    told.listen();
     const auto made = makeForm();
     Form1& form = *made;
     QObject::connect(&told, &SchedulerSignals::rang, &form, &Form1::spoolerReported);

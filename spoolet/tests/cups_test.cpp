@@ -1,4 +1,6 @@
-// The CUPS profile and spooler, and Form1 on them, against a private cupsd.
+// The CUPS profile and spooler, and Form1 on them (linked, and as the
+// program loads them from its module), against a private cupsd.
+#include "spoolet/platform/module_cups.h"
 #include "spoolet/rules/check_printer.h"
 #include "spoolet/tests/controls.h"
 #include "spoolet/tests/cups_fixture.h"
@@ -128,6 +130,39 @@ TEST_F(CupsTest, AStoppedSchedulerShowsAnErrorAndTheNextTickAfterARestartRecover
         ui(form).Text2->toPlainText().contains(QStringLiteral("Nom de l imprimante = Beta")));
     EXPECT_EQ(ui(form).Text3->toPlainText().count(QStringLiteral("Job ID = ")), 2)
         << "held jobs survive the restart";
+}
+
+TEST_F(CupsTest, TheWindowOnTheModuleReadsTheSchedulerAndWithoutTheModuleSaysItDoesNotAnswer) {
+    CupsModule built(VORLANE_BIN_DIR "/spoolet-cups.so");
+    ModuleProfileStore builtProfile(built);
+    ModuleSpooler builtSpooler(built);
+    {
+        Form1 form(builtProfile, builtSpooler, tray, opener, calls);
+        settle();
+        ASSERT_EQ(ui(form).List1->count(), 2);
+        choose(form, QStringLiteral("Beta"));
+        EXPECT_EQ(scheduler->defaultDestination(), "Beta");
+        ui(form).Timer1->stop();
+        refresh(form);
+        EXPECT_EQ(ui(form).Text1->text(), QStringLiteral("Etat de l'imprimante"));
+        EXPECT_TRUE(ui(form).Text2->toPlainText().contains(
+            QStringLiteral("\nNom de l imprimante = Beta\n")));
+        EXPECT_EQ(ui(form).Text3->toPlainText(), blocksFor(scheduler->jobIds("Beta")));
+    }
+
+    CupsModule missing(VORLANE_BIN_DIR "/no-such-module.so");
+    ModuleProfileStore noProfile(missing);
+    ModuleSpooler noSpooler(missing);
+    Form1 form(noProfile, noSpooler, tray, opener, calls);
+    settle();
+    EXPECT_EQ(ui(form).List1->count(), 0);
+    EXPECT_EQ(ui(form).Text1->text(),
+              QStringLiteral("Aucune imprimante : le service d'impression ne répond pas."));
+    // Not even the default printer's name can be asked.
+    form.Timer1_Timer();
+    settle();
+    EXPECT_EQ(ui(form).Text1->text(), QStringLiteral("Cannot open printer , Error: %1")
+                                          .arg(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE));
 }
 
 TEST_F(CupsTest, WithoutASchedulerTheWindowSaysSoAndTheListFillsWhenItComes) {

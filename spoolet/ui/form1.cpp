@@ -217,7 +217,10 @@ void Form1::SetDefaultPrinter(const QString& name, const QString& driver, const 
     calls_.post(this, [this, value, &profile = profile_] {
         profile.write(QStringLiteral("windows"), QStringLiteral("Device"), value);
         profile.notifyChange(QStringLiteral("windows"));
-        return [this] { Timer1->start(); };
+        return [this] {
+            Timer1->start();
+            emit monitorStarted();
+        };
     });
 }
 

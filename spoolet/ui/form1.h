@@ -59,6 +59,8 @@ public:
 signals:
     // A refresh came back and its texts, if any, are shown.
     void refreshed();
+    // A printer was chosen: the monitor's ticks have started.
+    void monitorStarted();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
