@@ -3,7 +3,6 @@
 
 #include "common/wayland_roundtrip.h"
 
-#include <X11/Xlib.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <string_view>
 #include <vector>
 #include <wayland-client.h>
+#include <xcb/xcb.h>
 
 namespace vorlane {
 namespace {
@@ -46,11 +46,14 @@ bool xAnswers(int argc, char** argv) {
             name = argv[i + 1];
     if (name.empty())
         return false;
-    Display* display = XOpenDisplay(name.c_str());
-    if (!display)
-        return false;
-    XCloseDisplay(display);
-    return true;
+    // The connection's setup alone, one exchange with the server: Xlib's
+    // XOpenDisplay would add a few more (extensions, keyboard, resources)
+    // before the program's window, which the program's own connection
+    // makes again.
+    xcb_connection_t* connection = xcb_connect(name.c_str(), nullptr);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return answers;
 }
 
 // The platform names Qt is given, in order ("wayland;xcb" lists two; text
