@@ -6,7 +6,7 @@
 
 namespace vorlane::sendora {
 
-// The address as an addr-spec a mail reader parses back to the same name
+// The address written so that a mail reader parses it back to the same name
 // before the "@" and the same domain: the name stays as it is when it is a
 // dot-atom (UTF-8 letters count as atom characters, as RFC 6532 allows),
 // else it becomes a quoted string with '"' and '\' escaped. The domain is
