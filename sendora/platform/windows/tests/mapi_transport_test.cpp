@@ -6,7 +6,6 @@
 #include "sendora/platform/windows/tests/test_mail_client.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -190,13 +189,14 @@ TEST_F(MapiTransportTest, AnAttachmentTheClientCouldNotReadFailsBeforeTheClientI
 }
 
 TEST_F(MapiTransportTest, AClientThatDoesNotAnswerInTimeFailsTheSend) {
+    // The client takes the message, then answers success only after far
+    // longer than the limit: a send that waited for that answer would succeed.
     record.waitMs(5000);
     MapiTransport hasty{testClientLibrary("full").toStdWString(), 300ms};
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_FALSE(hasty.send(OutgoingMail{{QStringLiteral("a@x.fr")}, subject, body, {}}));
-    EXPECT_LT(clock.elapsed(), 4000) << "the send gave up at its limit, not at the answer";
+    EXPECT_FALSE(hasty.send(OutgoingMail{{QStringLiteral("a@x.fr")}, subject, body, {}}))
+        << "the send gave up at its limit, not at the answer";
     EXPECT_EQ(hasty.lastFailure(), SendFailure::MailClientTimedOut);
+    EXPECT_EQ(record.calls().size(), 1u) << "the client was asked, and its answer not awaited";
 }
 
 } // namespace

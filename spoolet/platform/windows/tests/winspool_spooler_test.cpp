@@ -198,14 +198,17 @@ TEST_F(WinspoolSpoolerTest, ASpoolerThatHangsIsLeftAtTheDeadline) {
     WinspoolSpooler spooler(api, 300ms);
     EXPECT_EQ(spooler.defaultPrinter().name, QStringLiteral("Beta"));
     api.hold();
-    const auto start = std::chrono::steady_clock::now();
+    // A held spooler records a call only once it is let go: every question
+    // below must come back while nothing has been answered.
+    const size_t answeredBefore = api.calls().size();
     EXPECT_EQ(check(spooler).result, QStringLiteral("Cannot open printer Beta, Error: 1460"))
         << "the last name known, and the time-out";
     const PrinterAnswer printer = spooler.printer(QStringLiteral("Beta"));
     ASSERT_TRUE(std::holds_alternative<SpoolerFailure>(printer));
     EXPECT_EQ(std::get<SpoolerFailure>(printer).error, ERROR_TIMEOUT);
     EXPECT_FALSE(spooler.watch(QStringLiteral("Beta")));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << "each question gave up in time";
+    EXPECT_EQ(api.calls().size(), answeredBefore)
+        << "each question gave up at its deadline, not when the spooler answered";
     api.release();
     EXPECT_EQ(check(spooler).result, QStringLiteral("Etat de l'imprimante"))
         << "once it answers again, so does the spooler";
