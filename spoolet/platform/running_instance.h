@@ -2,9 +2,15 @@
 // window and ends, so that starting the program again is a way to the window.
 #pragma once
 
-#include <QLocalServer>
+#include "posix/unique_fd.h"
+
 #include <QString>
 #include <functional>
+#include <memory>
+#include <sys/types.h>
+#include <vector>
+
+class QSocketNotifier;
 
 namespace vorlane::spoolet {
 
@@ -15,6 +21,9 @@ public:
     static QString defaultPath();
 
     explicit RunningInstance(QString socketPath = defaultPath());
+    ~RunningInstance(); // the socket goes with the one that made it
+    RunningInstance(const RunningInstance&) = delete;
+    RunningInstance& operator=(const RunningInstance&) = delete;
 
     // Asks a spoolet of this user that is already running to show its
     // window; whether one took the request. A socket held by another user is
@@ -26,10 +35,20 @@ public:
     bool listen(std::function<void()> show);
 
 private:
-    void answer();
+    struct Request;
+
+    bool bindAndListen();
+    void acceptWaiting();
+    void readFrom(Request* request);
+    void drop(Request* request);
 
     const QString path_;
-    QLocalServer server_;
+    posix::UniqueFd listening_;
+    std::unique_ptr<QSocketNotifier> waiting_;
+    // The socket file this one made: only that one is removed at the end.
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    std::vector<std::unique_ptr<Request>> requests_;
     std::function<void()> show_;
 };
 
