@@ -16,6 +16,17 @@ endif()
 set(VORLANE_LIBEXEC lib/vorlane)
 set(VORLANE_ICON_SIZES 16 22 24 32 48 64 128 256)
 
+# vorlane_rendered_icon(<svg> <output> <size>): the rule that renders one SVG
+# icon into a PNG of one size, by the icon renderer built in packaging/.
+function(vorlane_rendered_icon svg output size)
+  get_filename_component(folder ${output} DIRECTORY)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND vorlane_render_icon ${svg} ${size} ${output}
+    DEPENDS vorlane_render_icon ${svg}
+    VERBATIM)
+endfunction()
+
 function(vorlane_install_program name)
   cmake_parse_arguments(ARG "" "DESKTOP_ENTRY;AUTOSTART_ENTRY" "" ${ARGN})
 
@@ -31,13 +42,8 @@ function(vorlane_install_program name)
   install(FILES ${svg} DESTINATION share/icons/hicolor/scalable/apps)
   set(pngs)
   foreach(size IN LISTS VORLANE_ICON_SIZES)
-    set(folder ${CMAKE_CURRENT_BINARY_DIR}/icons/${size}x${size})
-    set(png ${folder}/${name}.png)
-    add_custom_command(OUTPUT ${png}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-      COMMAND vorlane_render_icon ${svg} ${size} ${png}
-      DEPENDS vorlane_render_icon ${svg}
-      VERBATIM)
+    set(png ${CMAKE_CURRENT_BINARY_DIR}/icons/${size}x${size}/${name}.png)
+    vorlane_rendered_icon(${svg} ${png} ${size})
     install(FILES ${png} DESTINATION share/icons/hicolor/${size}x${size}/apps)
     list(APPEND pngs ${png})
   endforeach()

@@ -1,27 +1,22 @@
-// Icons rendered from the SVGs built into the program, so that no image
-// plugin is needed at run time.
+// Icons from the PNGs rendered at build time and built into the program: no
+// program loads Qt Svg, and no image plugin is asked at start.
 #include "common/program_icon.h"
 
+#include "common/image_of_format.h"
+
+#include <QFile>
 #include <QHash>
-#include <QPainter>
 #include <QPixmap>
-#include <QSvgRenderer>
 
 namespace vorlane {
 namespace {
 
-QIcon renderIcon(const QString& program) {
-    QSvgRenderer svg(QStringLiteral(":/icons/%1.svg").arg(program));
-    if (!svg.isValid())
-        return {};
+QIcon loadIcon(const QString& program) {
     QIcon icon;
     for (const int size : {16, 22, 24, 32, 48, 64, 128}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        svg.render(&painter);
-        painter.end();
-        icon.addPixmap(pixmap);
+        const QString name = QStringLiteral(":/icons/%1-%2.png").arg(program).arg(size);
+        if (QFile::exists(name))
+            icon.addPixmap(QPixmap::fromImage(imageOfFormat(name, "png")));
     }
     return icon;
 }
@@ -30,12 +25,12 @@ QIcon renderIcon(const QString& program) {
 
 QIcon programIcon(const QString& program) {
     // Windows, the tray and the application all ask for the same icon at
-    // start-up: render each once. Only the GUI thread calls this.
-    static QHash<QString, QIcon> rendered;
-    const auto found = rendered.constFind(program);
-    if (found != rendered.constEnd())
+    // start-up: decode each once. Only the GUI thread calls this.
+    static QHash<QString, QIcon> loaded;
+    const auto found = loaded.constFind(program);
+    if (found != loaded.constEnd())
         return *found;
-    return *rendered.insert(program, renderIcon(program));
+    return *loaded.insert(program, loadIcon(program));
 }
 
 } // namespace vorlane

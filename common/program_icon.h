@@ -7,8 +7,8 @@
 namespace vorlane {
 
 // The icon of one program ("sendora", "pictarn", "spoolet", "lumoset",
-// "lumora"), drawn from its SVG at the usual small sizes; a null icon for an
-// unknown name.
+// "lumora"), rendered from its SVG at build time at the usual small sizes; a
+// null icon for an unknown name.
 QIcon programIcon(const QString& program);
 
 } // namespace vorlane

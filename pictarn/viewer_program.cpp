@@ -13,6 +13,7 @@
 #include "common/xfwm_full_screen_layer.h"
 #endif
 
+#include <QImageReader>
 #include <cstdio>
 #include <cstdlib>
 
@@ -29,6 +30,14 @@ void runViewer(QApplication& app, FileSystem& files, const vorlane::Places& plac
     vorlane::QtMessageBox messages;
     // Made before the window and never taken down: see the end.
     auto* calls = new vorlane::ThreadCallQueue;
+    // The style reads its own pictures (the frame's border) by guessing
+    // their format, which loads every image plugin installed: loaded first
+    // on the queue's thread, they are ready before the window's first paint
+    // asks for them, and the JPEG decoder before the first picture.
+    calls->post(&app, [] {
+        QImageReader::supportedImageFormats();
+        return vorlane::CallQueue::Continuation();
+    });
     auto* window = new FrmVisu(files, pictures, messages, *calls, places, std::move(picture));
     messages.setParent(window);
     window->showFullScreenOverItsScreen();

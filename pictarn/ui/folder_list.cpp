@@ -2,8 +2,11 @@
 #include "pictarn/ui/folder_list.h"
 
 #include "common/call_queue.h"
+#include "common/image_of_format.h"
 #include "pictarn/rules/file_name.h"
 #include "pictarn/rules/path_rules.h"
+
+#include <QPixmap>
 
 namespace vorlane::pictarn {
 namespace {
@@ -24,8 +27,9 @@ FolderList::FolderList(FileSystem& files, vorlane::CallQueue& calls, QWidget* pa
     : QListWidget(parent), files_(files), calls_(calls),
       // The program's own icons: asking the icon theme would read the
       // installed themes at start.
-      open_(QStringLiteral(":/pictarn/folder-open.xpm")),
-      closed_(QStringLiteral(":/pictarn/folder-closed.xpm")) {
+      open_(QPixmap::fromImage(imageOfFormat(QStringLiteral(":/pictarn/folder-open.xpm"), "xpm"))),
+      closed_(
+          QPixmap::fromImage(imageOfFormat(QStringLiteral(":/pictarn/folder-closed.xpm"), "xpm"))) {
     setUniformItemSizes(true);
     connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         if (item)
