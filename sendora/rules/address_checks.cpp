@@ -70,25 +70,25 @@ bool ChercheEspace(QString LETEXTE) {
 }
 
 bool VerifieListeDestinataires(const QString& recipients) {
+    if (!recipients.contains(QLatin1Char(';')))
+        return VerifieEmail(recipients);
+    return eachRecipientHolds(recipients,
+                              [](QStringView piece) { return VerifieEmail(piece.toString()); });
+}
+
+bool eachRecipientHolds(QStringView recipients, const std::function<bool(QStringView)>& holds) {
     // The rest is a view into the recipients: copying it at every piece made
     // the check take time in the square of the list's length (seconds, in the
     // window's thread, for a request file near its bound).
     QStringView rest = recipients;
-    qsizetype p = positionFrom(rest, QLatin1Char(';'), 1);
-    if (p == 0)
-        return VerifieEmail(recipients);
-    bool ok = true;
     while (!rest.isEmpty()) {
-        const QStringView piece = withoutEndBlanks(rest.left(p - 1));
-        ok = VerifieEmail(piece.toString());
-        if (!ok)
+        const qsizetype semicolon = rest.indexOf(QLatin1Char(';'));
+        const qsizetype end = semicolon < 0 ? rest.size() : semicolon;
+        if (!holds(withoutEndBlanks(rest.first(end))))
             return false;
-        rest = withoutEndBlanks(rest.mid(p));
-        p = positionFrom(rest, QLatin1Char(';'), 1);
-        if (p == 0)
-            p = rest.size() + 1;
+        rest = withoutEndBlanks(rest.sliced(std::min(end + 1, rest.size())));
     }
-    return ok;
+    return true;
 }
 
 } // namespace vorlane::sendora

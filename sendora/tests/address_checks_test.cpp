@@ -1,32 +1,12 @@
 // The address rules: one address, the blank search, the ";" list.
 #include "sendora/rules/address_checks.h"
 
-#include <QElapsedTimer>
-#include <algorithm>
-#include <cstdint>
-#include <ctime>
+#include <QStringList>
 #include <gtest/gtest.h>
-#include <limits>
 
 namespace {
 
 using namespace vorlane::sendora;
-
-// Nanoseconds this thread has run: what a loaded machine's other work does
-// not add to. Where the thread's clock is too coarse (Windows counts it in
-// scheduler ticks), the elapsed time.
-std::int64_t threadNanoseconds() {
-#if defined(CLOCK_THREAD_CPUTIME_ID) && !defined(_WIN32)
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
-#else
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
-    return clock.nsecsElapsed();
-#endif
-}
 
 struct Case {
     const char16_t* text;
@@ -127,36 +107,53 @@ TEST(VerifieListeDestinataires, ChecksEachPieceBetweenSemicolons) {
     }
 }
 
-TEST(VerifieListeDestinataires, ALongListTakesTimeInProportionToItsLength) {
+TEST(VerifieListeDestinataires, ALongListIsGoneThroughOnceFromStartToEnd) {
     // A full request file holds some 90 000 addresses, and the check runs on
-    // the window's thread: a list four times as long must take about four
-    // times as long, not sixteen (a copy of the rest at each piece). The best
-    // of several rounds of each size, measured in turns on this thread's own
-    // clock, so that other work on the machine weighs on neither; the bound leaves room for a
-    // factor of two of noise either way.
+    // the window's thread: it must take time in proportion to the list's
+    // length. Cutting a copy of the rest of the list at each piece made it
+    // take time in its square; cut without copying, each piece handed on is
+    // a view into the list itself, beginning past the end of the one before.
     const auto listOf = [](qsizetype bytes) {
         QString list;
         for (int i = 0; list.size() < bytes; ++i)
-            list += QStringLiteral("a%1@x.fr;").arg(i);
+            list += QStringLiteral("a%1@x.fr; ").arg(i);
         return list + QStringLiteral(" z@y.fr ");
     };
-    const QString shorter = listOf(256 * 1024);
-    const QString longer = listOf(1024 * 1024);
-    const auto timeOf = [](const QString& list) {
-        const std::int64_t start = threadNanoseconds();
-        EXPECT_TRUE(VerifieListeDestinataires(list));
-        return threadNanoseconds() - start;
-    };
-    std::int64_t bestShorter = std::numeric_limits<std::int64_t>::max();
-    std::int64_t bestLonger = std::numeric_limits<std::int64_t>::max();
-    for (int round = 0; round < 7; ++round) {
-        bestShorter = std::min(bestShorter, timeOf(shorter));
-        bestLonger = std::min(bestLonger, timeOf(longer));
+    for (const qsizetype bytes : {qsizetype{64}, qsizetype{256 * 1024}, qsizetype{1024 * 1024}}) {
+        const QString list = listOf(bytes);
+        const QStringList expected = list.split(QLatin1Char(';'));
+        const QChar* const end = list.constData() + list.size();
+        const QChar* reached = list.constData(); // the end of the piece before
+        qsizetype pieces = 0;
+        qsizetype outOfPlace = 0;
+        const bool accepted = eachRecipientHolds(list, [&](QStringView piece) {
+            if (piece.data() < reached || piece.data() + piece.size() > end)
+                ++outOfPlace;
+            else
+                reached = piece.data() + piece.size();
+            if (pieces < expected.size() && piece != expected[pieces].trimmed())
+                ADD_FAILURE() << "piece " << pieces << ": " << piece.toString().toStdString();
+            ++pieces;
+            return true;
+        });
+        EXPECT_TRUE(accepted);
+        EXPECT_EQ(pieces, expected.size()) << bytes;
+        EXPECT_EQ(outOfPlace, 0)
+            << "of " << pieces << " pieces, in a list of " << list.size()
+            << " characters, were outside it or before the end of the piece before";
+        EXPECT_TRUE(VerifieListeDestinataires(list)) << bytes;
+        // The last piece still decides.
+        EXPECT_FALSE(VerifieListeDestinataires(list + QStringLiteral(";z@y"))) << bytes;
     }
-    EXPECT_LT(static_cast<double>(bestLonger), 8.0 * static_cast<double>(bestShorter))
-        << bestShorter << " ns for the list, " << bestLonger << " ns for one four times as long";
-    // The last piece still decides.
-    EXPECT_FALSE(VerifieListeDestinataires(longer + QStringLiteral(";z@y")));
+}
+
+TEST(VerifieListeDestinataires, StopsAtTheFirstRefusedPiece) {
+    QStringList seen;
+    EXPECT_FALSE(eachRecipientHolds(u"a ; b;c", [&](QStringView piece) {
+        seen << piece.toString();
+        return piece != u"b";
+    }));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
 }
 
 } // namespace
