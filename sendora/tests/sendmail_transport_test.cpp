@@ -2,6 +2,7 @@
 // mailbox, read back and parsed with GMime; and the failure paths.
 #include "posix/spawn.h"
 #include "posix/unique_fd.h"
+#include "sendora/platform/block_output_stream.h"
 #include "sendora/platform/mime_message.h"
 #include "sendora/platform/module_transport.h"
 #include "sendora/platform/sendmail_transport.h"
@@ -27,7 +28,6 @@
 #include <signal.h>
 #include <string>
 #include <sys/inotify.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -519,7 +519,7 @@ TEST_F(SendmailTransportTest, StateNamesAMissingOrUnusableProgram) {
         EXPECT_EQ(SendmailTransport(c.program, 20s).state(), c.expected) << c.program.toStdString();
 }
 
-TEST_F(SendmailTransportTest, LargeAttachmentIsStreamedNotLoaded) {
+TEST_F(SendmailTransportTest, ALargeAttachmentReachesSendmailWhole) {
     const QString path = dir.filePath(QStringLiteral("large.bin"));
     {
         QFile f(path);
@@ -531,19 +531,79 @@ TEST_F(SendmailTransportTest, LargeAttachmentIsStreamedNotLoaded) {
     // look at the size of the file it is given.
     const QString program =
         script(QStringLiteral("counts"), "cat | wc -c > '" + count.toLocal8Bit() + "'");
-    rusage before{};
-    getrusage(RUSAGE_SELF, &before);
     ASSERT_TRUE(
         SendmailTransport(program, 120s)
             .send({{QStringLiteral("a@x.fr")}, QStringLiteral("s"), QStringLiteral("b"), path}));
-    rusage after{};
-    getrusage(RUSAGE_SELF, &after);
     QFile counted(count);
     ASSERT_TRUE(counted.open(QIODevice::ReadOnly));
     EXPECT_GT(counted.readAll().trimmed().toLongLong(), 200LL * 1024 * 1024 * 4 / 3)
         << "the whole attachment went through, base64-encoded";
-    const long grownKiB = after.ru_maxrss - before.ru_maxrss;
-    EXPECT_LT(grownKiB, 64 * 1024) << "peak memory grew by " << grownKiB << " KiB";
+}
+
+TEST_F(SendmailTransportTest, TheAttachmentIsReadAsTheMessageIsWrittenNotBefore) {
+    // The message is written into a pipe that this test drains. It stops
+    // reading once the attachment's first line has come, which holds the
+    // writer: by then it can have read no more of the file than one block of
+    // its own, the block writer's and the pipe's worth, well under a MiB. The
+    // file's second half, changed then, reaches the message only if the file
+    // is read as the message is written, not held whole before.
+    QByteArray bytes(8 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator::global()->generate(reinterpret_cast<quint32*>(bytes.data()),
+                                         reinterpret_cast<quint32*>(bytes.data() + bytes.size()));
+    const QString path = file(QStringLiteral("releve.bin"), bytes);
+    const UniqueFd attachment(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    const UniqueFd rewriter(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC));
+    ASSERT_TRUE(attachment && rewriter);
+    auto message = vorlane::sendora::buildMimeMessage(
+        {{QStringLiteral("a@x.fr")}, QStringLiteral("s"), QStringLiteral("b"), path},
+        attachment.get(), bytes.size());
+    ASSERT_TRUE(message);
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    UniqueFd reader(ends[0]), writer(ends[1]);
+    bool written = false;
+    std::thread writing([&] {
+        auto stream = vorlane::sendora::blockOutputStream(writer.get());
+        written = g_mime_object_write_to_stream(GMIME_OBJECT(message.get()), nullptr,
+                                                stream.get()) >= 0 &&
+                  g_mime_stream_flush(stream.get()) == 0;
+        writer.reset(); // the end of the message for the reader
+    });
+    QByteArray received;
+    const auto readSome = [&] {
+        char chunk[4096];
+        const ssize_t got = ::read(reader.get(), chunk, sizeof chunk);
+        if (got > 0)
+            received.append(chunk, got);
+        return got > 0 || (got < 0 && errno == EINTR);
+    };
+    const QByteArray firstLine = bytes.first(57).toBase64();
+    while (!received.contains(firstLine) && readSome()) {
+    }
+    EXPECT_TRUE(received.contains(firstLine)) << "the attachment's first line never came";
+
+    const qsizetype half = bytes.size() / 2;
+    QByteArray changed = bytes;
+    for (qsizetype i = half; i < changed.size(); ++i)
+        changed[i] = static_cast<char>(~changed[i]);
+    EXPECT_EQ(::pwrite(rewriter.get(), changed.constData() + half, changed.size() - half, half),
+              changed.size() - half);
+
+    while (readSome()) {
+    }
+    writing.join();
+    EXPECT_TRUE(written);
+    const auto parsed = parse(received.toStdString());
+    ASSERT_TRUE(parsed);
+    GMimeObject* top = g_mime_message_get_mime_part(parsed.get());
+    ASSERT_TRUE(GMIME_IS_MULTIPART(top));
+    GMimeObject* part = g_mime_multipart_get_part(GMIME_MULTIPART(top), 1);
+    ASSERT_TRUE(GMIME_IS_PART(part));
+    const QByteArray sent = decodedContent(GMIME_PART(part));
+    ASSERT_EQ(sent.size(), bytes.size());
+    EXPECT_TRUE(sent.first(half) == bytes.first(half)) << "the first half as it was";
+    EXPECT_TRUE(sent.sliced(half) == changed.sliced(half))
+        << "the second half as the file had it when the message was half written";
 }
 
 // The transport run by sendora_send_mail in a process of its own, stopped at
