@@ -23,11 +23,16 @@ std::vector<Row> windowStartRows(const Options& options) {
         "CUPS_SERVER=" + root + "/no-scheduler.sock", "XDG_RUNTIME_DIR=" + root};
 
     const std::string floor = "a bare Qt label";
-    const std::vector<std::pair<std::string, std::string>> sides = {
-        {floor, options.tools + "/vorlane_minimal_window"},
-        {"sendora", options.bin + "/sendora"},
-        {"pictarn", options.bin + "/pictarn"},
-        {"spoolet", options.bin + "/spoolet"},
+    // The viewer's window covers the screen: a backing store of the screen's
+    // size to fill and hand over, which a small label does not have. Its own
+    // row against a label of that size shows what is the program's.
+    const std::string fullScreenFloor = "a bare Qt label, full-screen";
+    const std::vector<std::pair<std::string, std::vector<std::string>>> sides = {
+        {floor, {options.tools + "/vorlane_minimal_window"}},
+        {fullScreenFloor, {options.tools + "/vorlane_minimal_window", "--full-screen"}},
+        {"sendora", {options.bin + "/sendora"}},
+        {"pictarn", {options.bin + "/pictarn"}},
+        {"spoolet", {options.bin + "/spoolet"}},
     };
     std::map<std::string, std::vector<double>> mapped, painted;
     std::map<std::string, bool> failed;
@@ -36,7 +41,7 @@ std::vector<Row> windowStartRows(const Options& options) {
     // on all of them alike.
     for (int round = 0; round <= options.repeats; ++round)
         for (const auto& [name, program] : sides) {
-            const auto s = timeWindowStart(x.display(), {program}, env);
+            const auto s = timeWindowStart(x.display(), program, env);
             if (!s) {
                 failed[name] = true;
                 continue;
@@ -61,6 +66,15 @@ std::vector<Row> windowStartRows(const Options& options) {
                                          : "no window appeared or painted";
             rows.push_back(row);
         }
+    Row fullScreen("full-screen paint: pictarn", "ms", 1.25);
+    fullScreen.measured = !failed["pictarn"] && !failed[fullScreenFloor];
+    fullScreen.ours = median(painted["pictarn"]);
+    fullScreen.peer = median(painted[fullScreenFloor]);
+    fullScreen.note = "floor: " + fullScreenFloor;
+    if (!fullScreen.measured)
+        fullScreen.note = failed[fullScreenFloor] ? "the label's window never appeared or painted"
+                                                  : "no window appeared or painted";
+    rows.push_back(fullScreen);
     return rows;
 }
 
