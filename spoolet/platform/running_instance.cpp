@@ -109,9 +109,9 @@ bool RunningInstance::listen(std::function<void()> show) {
     show_ = std::move(show);
     if (listening_)
         return true;
-    if (!bindAndListen()) {
+    if (const int failed = bindAndListen()) {
         const auto address = addressOf(path_);
-        if (!address || errno != EADDRINUSE)
+        if (!address || failed != EADDRINUSE)
             return false;
         // Left by a spoolet that ended without cleaning up: nobody answers
         // there. Only a socket of this user's is taken over.
@@ -124,7 +124,7 @@ bool RunningInstance::listen(std::function<void()> show) {
                 ::unlink(address->sun_path) != 0)
                 return false;
         }
-        if (!bindAndListen())
+        if (bindAndListen() != 0)
             return false;
     }
     waiting_ = std::make_unique<QSocketNotifier>(listening_.get(), QSocketNotifier::Read);
@@ -132,28 +132,25 @@ bool RunningInstance::listen(std::function<void()> show) {
     return true;
 }
 
-bool RunningInstance::bindAndListen() {
+int RunningInstance::bindAndListen() {
     const auto address = addressOf(path_);
-    if (!address) {
-        errno = ENAMETOOLONG;
-        return false;
-    }
+    if (!address)
+        return ENAMETOOLONG;
     posix::UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     // The socket file takes the socket's own mode: only this user may connect.
     if (!fd || ::fchmod(fd.get(), S_IRUSR | S_IWUSR) != 0 ||
         ::bind(fd.get(), asSockaddr(*address), sizeof *address) != 0)
-        return false;
+        return errno;
     struct stat made {};
     if (::lstat(address->sun_path, &made) != 0 || ::listen(fd.get(), backlog) != 0) {
         const int error = errno;
         ::unlink(address->sun_path);
-        errno = error;
-        return false;
+        return error;
     }
     device_ = made.st_dev;
     inode_ = made.st_ino;
     listening_ = std::move(fd);
-    return true;
+    return 0;
 }
 
 void RunningInstance::acceptWaiting() {

@@ -37,7 +37,8 @@ public:
 private:
     struct Request;
 
-    bool bindAndListen();
+    // 0 once the socket listens, else why not (an errno value).
+    int bindAndListen();
     void acceptWaiting();
     void readFrom(Request* request);
     void drop(Request* request);
