@@ -259,6 +259,52 @@ TEST_F(FrmVisuTest, PicturesAreFittedInDevicePixelsAndDecodedAtTheDrawnSize) {
     EXPECT_EQ(v->Picture1->pictureRect(), expectedRect(*v, {6000, 1000}));
 }
 
+TEST_F(FrmVisuTest, ThePictureIsDecodedAheadForTheFullScreenAreaAndAgainOnlyForAnother) {
+    FakePictureLoader loader;
+    loader.add(QFile::encodeName(at("a.jpg")), filled(300, 200, Qt::red));
+    loader.add(QFile::encodeName(at("b.jpg")), filled(200, 300, Qt::blue));
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const QSize fullScreenArea =
+        vorlane::twipsRect(2760, 840, screen.width() * 15.0 - 2900, screen.height() * 15.0 - 1000)
+            .size();
+    const struct {
+        const char* name;
+        bool fullScreen;
+    } cases[] = {{"full-screen", true}, {"in a smaller window", false}};
+    for (const auto& c : cases) {
+        loader.loads.clear();
+        // Decoded while the window is still being built, before it is shown;
+        // a path given before the showing supersedes it.
+        auto built = std::make_unique<FrmVisu>(files, loader, messages, calls, places,
+                                               QFile::encodeName(at("a.jpg")));
+        ASSERT_EQ(loader.loads.size(), 1u) << c.name;
+        EXPECT_EQ(loader.loads[0].bound, fullScreenArea) << c.name;
+        Viewer v(std::move(built));
+        v.TxtChemin->setText(at("b.jpg"));
+        ASSERT_EQ(loader.loads.size(), 2u) << c.name;
+        EXPECT_EQ(loader.loads[1].path, QFile::encodeName(at("b.jpg"))) << c.name;
+        EXPECT_EQ(loader.loads[1].bound, fullScreenArea) << c.name;
+
+        if (c.fullScreen) {
+            v.window->showFullScreenOverItsScreen();
+            QTRY_VERIFY(v.window->geometry() == QGuiApplication::primaryScreen()->geometry());
+        } else {
+            v.window->resize(800, 600);
+            v.window->show();
+        }
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(v.window.get())) << c.name;
+        QTRY_COMPARE(v.Picture1->pictureRect(), expectedRect(v, {200, 300}));
+        // The first drawing comes once the showing has settled.
+        QTest::qWait(50);
+        // Full-screen, the decoding done ahead is drawn; in another area the
+        // picture is decoded again for it.
+        ASSERT_EQ(loader.loads.size(), c.fullScreen ? 2u : 3u) << c.name;
+        EXPECT_EQ(loader.loads.back().path, QFile::encodeName(at("b.jpg"))) << c.name;
+        EXPECT_EQ(loader.loads.back().bound, v.Picture1->deviceSize()) << c.name;
+        EXPECT_EQ(v.Picture1->pictureRect(), expectedRect(v, {200, 300})) << c.name;
+    }
+}
+
 TEST_F(FrmVisuTest, ScreenReadersHearEveryControlsNameAndWhatThePictureShows) {
     write("a.jpg", encode(filled(40, 30, Qt::blue), "JPEG"));
     write("photo.txt", at("a.jpg").toUtf8());

@@ -25,6 +25,7 @@
 #include <QShortcut>
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace vorlane::pictarn {
 
@@ -45,6 +46,14 @@ QByteArray folderOf(const QByteArray& path) {
         return QByteArray("/");
     const QByteArray folder = path.left(slash);
     return folder.size() == 2 && folder[1] == ':' ? folder + '/' : folder;
+}
+
+// The display area of a window of the given size (pixels): right of the
+// lists, below the frame.
+QRect displayAreaOf(QSize window) {
+    const double width = vorlane::pixelsToTwips(window.width());
+    const double height = vorlane::pixelsToTwips(window.height());
+    return twipsRect(2760, 840, std::max(0.0, width - 2900), std::max(0.0, height - 1000));
 }
 
 } // namespace
@@ -166,8 +175,7 @@ void FrmVisu::layOut() {
     const double height = vorlane::pixelsToTwips(this->height());
     const double frameWidth = std::max(0.0, width - 200);
     Frame1->setGeometry(twipsRect(120, 0, frameWidth, 735));
-    Picture1->setGeometry(
-        twipsRect(2760, 840, std::max(0.0, width - 2900), std::max(0.0, height - 1000)));
+    Picture1->setGeometry(displayAreaOf(size()));
     Fi->setGeometry(twipsRect(120, 4200, 2535, std::max(0.0, height - 4200)));
     const double closeLeft = frameWidth - 1300;
     Command1->move(twipsToPixels(closeLeft), Command1->y());
@@ -283,17 +291,41 @@ void FrmVisu::TxtChemin_Change() {
         pathText_ = TxtChemin->text();
         pathBytes_ = pathText_.toUtf8();
     }
-    if (!shown_)
-        decoding_.drop();
     if (shown_)
         showPicture();
+    else
+        decodeAheadForFullScreen();
+}
+
+void FrmVisu::decodeAheadForFullScreen() {
+    // Decoding a large picture takes longer than building and showing the
+    // window: it starts as soon as the path is known, for the area of the
+    // window full-screen over its screen, which is what it usually gets.
+    const QScreen* own = screen();
+    if (!own) {
+        decoding_.drop();
+        ahead_.reset();
+        return;
+    }
+    const double ratio = own->devicePixelRatio();
+    const QSize device =
+        PictureBox::deviceSizeOf(displayAreaOf(own->geometry().size()).size(), ratio);
+    ahead_ = DecodingAhead{requestPicture(device), pathBytes_, pathText_, device, ratio};
 }
 
 void FrmVisu::showPicture() {
     redraw_.stop();
     drawnSize_ = Picture1->deviceSize();
     drawnRatio_ = Picture1->devicePixelRatioF();
+    const std::optional<DecodingAhead> ahead = std::exchange(ahead_, std::nullopt);
+    if (ahead && ahead->ticket.current() && ahead->pathBytes == pathBytes_ &&
+        ahead->pathText == pathText_ && ahead->device == drawnSize_ && ahead->ratio == drawnRatio_)
+        return; // drawn, or drawn once decoded
     Picture1->clear();
+    requestPicture(drawnSize_);
+}
+
+LatestRequest::Ticket FrmVisu::requestPicture(QSize device) {
     // Bytes that name no file and are no UTF-8 (a photo.txt the host wrote
     // in Windows-1252) stand for the UTF-8 form of their text, which is how
     // names are stored here.
@@ -305,7 +337,7 @@ void FrmVisu::showPicture() {
     PictureLoader* loader = &pictures_;
     calls_.post(
         this,
-        [this, ticket, files, loader, path = pathBytes_, otherForm, device = drawnSize_,
+        [this, ticket, files, loader, path = pathBytes_, otherForm, device,
          name = pathText_.section(QLatin1Char('/'), -1)]() -> vorlane::CallQueue::Continuation {
             if (!ticket.current())
                 return {};
@@ -319,6 +351,7 @@ void FrmVisu::showPicture() {
                     Picture1->drawPicture(placed.image, placed.rect, name);
             };
         });
+    return ticket;
 }
 
 void FrmVisu::Command1_Click() {

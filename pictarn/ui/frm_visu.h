@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QPointer>
 #include <QSize>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 #include <optional>
@@ -73,6 +74,8 @@ private:
     void layOut();
     void setPath(const QByteArray& bytes, const QString& shown);
     void showPicture();
+    void decodeAheadForFullScreen();
+    LatestRequest::Ticket requestPicture(QSize device);
     void redrawWhenAreaChanged();
     void activationSettled();
 
@@ -102,6 +105,17 @@ private:
     double drawnRatio_ = 0;
     QTimer redraw_;
     LatestRequest decoding_;
+    // Before the window is first shown, the picture is decoded for the area
+    // it will have once full-screen: the first drawing takes that decoding
+    // when the area came out that size for the same path.
+    struct DecodingAhead {
+        LatestRequest::Ticket ticket;
+        QByteArray pathBytes;
+        QString pathText;
+        QSize device;
+        double ratio;
+    };
+    std::optional<DecodingAhead> ahead_;
     // Window managers activate the viewer for a moment when a box of the
     // renamer closes: a return to it counts once the activation has settled.
     QTimer settle_;

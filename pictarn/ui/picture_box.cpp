@@ -35,9 +35,13 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
 }
 
 QSize PictureBox::deviceSize() const {
-    const double ratio = devicePixelRatioF();
+    return deviceSizeOf(size(), devicePixelRatioF());
+}
+
+QSize PictureBox::deviceSizeOf(QSize size, double ratio) {
     // The small allowance keeps 1.5 x 2 from counting as 2.999...
-    return QSize(int(std::floor(width() * ratio + 1e-6)), int(std::floor(height() * ratio + 1e-6)));
+    return QSize(int(std::floor(size.width() * ratio + 1e-6)),
+                 int(std::floor(size.height() * ratio + 1e-6)));
 }
 
 void PictureBox::clear() {

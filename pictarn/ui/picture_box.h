@@ -18,6 +18,8 @@ public:
     // The area's size in device pixels (whole ones: a part-covered pixel at
     // the edge does not count), which pictures are fitted into.
     QSize deviceSize() const;
+    // The same for an area of `size` at the device pixel ratio `ratio`.
+    static QSize deviceSizeOf(QSize size, double ratio);
 
     // Back to the background colour alone.
     void clear();
