@@ -3,6 +3,8 @@
 
 #include "pictarn/rules/jpeg_header.h"
 
+#include <cstring>
+
 namespace vorlane::pictarn {
 namespace {
 
@@ -74,10 +76,21 @@ std::optional<JpegLayout> jpegLayout(const QByteArray& file) {
             return std::nullopt;
         ++layout.scans;
         // The coded data runs to the next marker that is not a stuffed zero
-        // or a restart marker.
-        while (pos + 1 < file.size() && !(at(pos) == marker && at(pos + 1) != 0 &&
-                                          !(at(pos + 1) >= 0xD0 && at(pos + 1) <= 0xD7)))
+        // or a restart marker. A photo holds megabytes of it: memchr finds
+        // each 0xFF in it far faster than a loop over every byte.
+        while (pos + 1 < file.size()) {
+            const void* found =
+                std::memchr(file.constData() + pos, marker, std::size_t(file.size() - pos));
+            if (!found) {
+                pos = file.size();
+                break;
+            }
+            pos = static_cast<const char*>(found) - file.constData();
+            if (pos + 1 < file.size() && at(pos + 1) != 0 &&
+                !(at(pos + 1) >= 0xD0 && at(pos + 1) <= 0xD7))
+                break;
             ++pos;
+        }
     }
     if (!haveFrame)
         return std::nullopt;

@@ -88,6 +88,28 @@ TEST(PictureBounds, TheWalkCountsEveryScanOfTheFile) {
     ASSERT_TRUE(many);
     EXPECT_EQ(many->scans, maxJpegScans + 1);
     EXPECT_FALSE(jpegLayout(baseline.left(10)));
+
+    // Inside the coded data, stuffed zeros, restart markers and a 0xFF just
+    // before the end are data; the next real marker starts a segment.
+    const qsizetype end = baseline.lastIndexOf("\xFF\xD9");
+    ASSERT_GT(end, 0);
+    const QByteArray repeatedScan = progressive.mid(progressive.lastIndexOf("\xFF\xDA"));
+    const struct {
+        const char* name;
+        QByteArray file;
+        int scans;
+    } cases[] = {
+        {"stuffed and restart",
+         baseline.left(end) + QByteArray("\xFF\x00\xFF\xD0\x12\xFF\xD7", 7) + baseline.mid(end), 1},
+        {"0xFF last", baseline.left(end) + QByteArray("\xFF", 1), 1},
+        {"a scan after them", baseline.left(end) + QByteArray("\xFF\x00\xFF\xD3", 4) + repeatedScan,
+         2},
+    };
+    for (const auto& c : cases) {
+        const auto layout = jpegLayout(c.file);
+        ASSERT_TRUE(layout) << c.name;
+        EXPECT_EQ(layout->scans, c.scans) << c.name;
+    }
 }
 
 TEST(PictureBounds, DecodeMemoryCountsWhatTheDecoderHolds) {
