@@ -30,12 +30,12 @@ std::string connectedOutput(const std::string& display) {
     throw std::runtime_error("xrandr lists no connected output");
 }
 
-// Both programs keep their settings beside themselves: a private copy,
-// set to switch to 1024 x 768.
+// Both programs keep their settings beside themselves, and load their X
+// screen's layer from there: a private copy, set to switch to 1024 x 768.
 fs::path programsFolder(const Options& options, const std::string& name) {
     const fs::path folder = options.work + "/" + name;
     fs::create_directories(folder);
-    for (const char* program : {"lumoset", "lumora"})
+    for (const char* program : {"lumoset", "lumora", "x11_display.so"})
         fs::copy_file(fs::path(options.bin) / program, folder / program);
     std::ofstream(folder / "fResol.ini") << "[Resolution]\r\nX=1024\r\nY=768\r\n";
     return folder;

@@ -25,10 +25,11 @@ bool runScreenSwitch(Sandbox& sandbox) {
         return true;
     }
     testing::XorgDummy xorg(16);
-    // The two programs keep their settings files beside themselves.
+    // The two programs keep their settings files beside themselves, and load
+    // their X screen's layer from there too.
     const auto folder = sandbox.root() / "programmes";
     std::filesystem::create_directories(folder);
-    for (const char* program : {"lumoset", "lumora"})
+    for (const char* program : {"lumoset", "lumora", "x11_display.so"})
         std::filesystem::copy_file(sandbox.program(program), folder / program,
                                    std::filesystem::copy_options::overwrite_existing);
     sandbox.writeFile(folder / "fResol.ini", "[Resolution]\nX=1024\nY=768\n");

@@ -111,6 +111,7 @@ done
 contents=$(dpkg-deb --contents "$deb")
 packaged=(./usr/lib/vorlane/pictarn ./usr/bin/pictarn ./usr/share/applications/pictarn.desktop
           ./usr/lib/vorlane/vorlane-installed ./usr/lib/vorlane/gnome_display.so
+          ./usr/lib/vorlane/x11_display.so
           ./usr/share/icons/hicolor/48x48/apps/spoolet.png ./usr/share/vorlane/autostart/spoolet.desktop)
 for program in "${programs[@]}"; do packaged+=("./usr/share/man/man1/$program.1.gz"); done
 for path in "${packaged[@]}"; do

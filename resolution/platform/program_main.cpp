@@ -5,7 +5,6 @@
 #include "resolution/platform/posix_settings_files.h"
 #include "resolution/platform/settings_folder.h"
 
-#include <X11/Xlib.h>
 #include <cstdio>
 #include <filesystem>
 #include <unistd.h>
@@ -17,15 +16,6 @@ namespace {
 void say(const RunOutcome& outcome) {
     if (!outcome.message.empty())
         std::fprintf(stderr, "%s\n", outcome.message.c_str());
-}
-
-// The X library calls this when the server goes away and ends the program if
-// it returns; ending here gives the host a status of its own instead.
-int onDisplayLost(Display*) {
-    const RunOutcome lost = displayLostOutcome();
-    say(lost);
-    std::fflush(stderr);
-    _exit(static_cast<int>(lost.status));
 }
 
 // The same when the Wayland compositor goes away or stops answering; once
@@ -41,7 +31,6 @@ void onCompositorLost(CompositorLoss loss) {
 } // namespace
 
 int runProgram(LoadHandler load) {
-    XSetIOErrorHandler(onDisplayLost);
     const auto found = findSettingsFolder();
     if (const auto* refusal = std::get_if<RunOutcome>(&found)) {
         say(*refusal);

@@ -82,6 +82,12 @@ RunOutcome noGnomeModuleOutcome() {
             "la taille ne peut pas être changée sous GNOME ; rien n'a été changé."};
 }
 
+RunOutcome noX11ModuleOutcome() {
+    return {ExitStatus::NoSizeChanges,
+            "Le module x11_display.so est introuvable ou illisible à côté du programme : "
+            "la taille de l'écran X ne peut pas être changée ; rien n'a été changé."};
+}
+
 RunOutcome noSizeChangesOutcome() {
     return {ExitStatus::NoSizeChanges,
             "Le serveur X de cette session Wayland refuse les changements de taille : "

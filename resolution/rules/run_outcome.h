@@ -38,6 +38,8 @@ RunOutcome changeUnconfirmedOutcome();
 RunOutcome noSizeInterfaceOutcome();
 // The GNOME layer's module could not be loaded from beside the program.
 RunOutcome noGnomeModuleOutcome();
+// Nor the RandR layer's, on an X display.
+RunOutcome noX11ModuleOutcome();
 
 // The display cannot change sizes at all (DisplayLayer::canChangeSize()).
 RunOutcome noSizeChangesOutcome();

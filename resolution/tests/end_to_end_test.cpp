@@ -97,16 +97,27 @@ TEST_P(OnXorg, AnInstalledSuiteKeepsTheFilesInTheUsersConfigFolder) {
     EXPECT_EQ(screenState(server->display()), screen(1280, 1024));
 }
 
-TEST_P(OnXorg, NeitherGioNorTheGnomeModuleIsLoaded) {
+// The X libraries come with the RandR layer's module, gio with GNOME's,
+// which an X session never loads; without its module the programs say so
+// and change nothing.
+TEST_P(OnXorg, TheRandRLayerComesFromItsModuleAndGioNever) {
     programs.write("fResol.ini", "[Resolution]\nX=1024\nY=768\n");
     const auto r = runCommand({(programs.path() / "lumoset").string()},
                               {server->displayEnv(), "WAYLAND_DISPLAY=", "LD_DEBUG=files"},
                               std::chrono::seconds(30));
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.err.find("libXrandr"), std::string::npos) << "LD_DEBUG said nothing";
+    EXPECT_NE(r.err.find("x11_display.so"), std::string::npos) << "LD_DEBUG said nothing";
+    EXPECT_NE(r.err.find("libXrandr"), std::string::npos);
     EXPECT_EQ(r.err.find("libgio"), std::string::npos);
     EXPECT_EQ(r.err.find("libglib"), std::string::npos);
     EXPECT_EQ(r.err.find("gnome_display.so"), std::string::npos);
+    EXPECT_EQ(screenState(server->display()), screen(1024, 768));
+
+    fs::remove(programs.path() / "x11_display.so");
+    const auto back = run("lumora");
+    EXPECT_EQ(back.exitCode, 6) << back.err;
+    EXPECT_NE(back.err.find("x11_display.so est introuvable"), std::string::npos) << back.err;
+    EXPECT_EQ(screenState(server->display()), screen(1024, 768));
 }
 
 TEST_P(OnXorg, FailuresEndWithTheirStatusAndTheScreenUnchanged) {

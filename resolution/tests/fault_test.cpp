@@ -134,20 +134,21 @@ TEST_F(Faults, ReadOnlyFolderKeepsScreenAndOldFile) {
     } else {
         fs::permissions(programs.path(), fs::perms::owner_write, fs::perm_options::remove);
     }
-    expectNotSwitchedAndOldFileKept(
-        {"fResol.ini", "fResolution.txt", "gnome_display.so", "lumora", "lumoset"});
+    expectNotSwitchedAndOldFileKept({"fResol.ini", "fResolution.txt", "gnome_display.so", "lumora",
+                                     "lumoset", "x11_display.so"});
     if (!readOnly)
         fs::permissions(programs.path(), fs::perms::owner_write, fs::perm_options::add);
 }
 
 TEST_F(Faults, FullDiskKeepsScreenAndOldFile) {
-    // Room for both programs, the GNOME module and a little more, then filled
+    // Room for both programs, the two modules and a little more, then filled
     // to the last byte.
     const auto programSize = [](const char* name) {
         return fs::file_size(fs::path(binFolder()) / name);
     };
     const std::size_t bytes = programSize("lumoset") + programSize("lumora") +
-                              programSize("gnome_display.so") + 64 * 1024;
+                              programSize("gnome_display.so") + programSize("x11_display.so") +
+                              64 * 1024;
     std::string why;
     const auto disk = ScopedMount::tmpfs(programs.path(), bytes, why);
     if (!disk)
@@ -157,8 +158,8 @@ TEST_F(Faults, FullDiskKeepsScreenAndOldFile) {
     programs.write("fResolution.txt", oldSaved);
     ASSERT_EQ(programs.read("fResolution.txt"), oldSaved);
     fillUp(programs.path());
-    expectNotSwitchedAndOldFileKept(
-        {"fResol.ini", "fResolution.txt", "filler", "gnome_display.so", "lumora", "lumoset"});
+    expectNotSwitchedAndOldFileKept({"fResol.ini", "fResolution.txt", "filler", "gnome_display.so",
+                                     "lumora", "lumoset", "x11_display.so"});
 }
 
 struct GarbageCase {

@@ -30,12 +30,12 @@ public:
     ProgramsFolder(const ProgramsFolder&) = delete;
     ProgramsFolder& operator=(const ProgramsFolder&) = delete;
 
-    // Puts both programs and the GNOME layer's module in the folder (again,
+    // Puts both programs and the layers' modules in the folder (again,
     // after something was mounted on it):
     // linked where the file system allows, copied otherwise.
     void install() const {
         namespace fs = std::filesystem;
-        for (const char* program : {"lumoset", "lumora", "gnome_display.so"}) {
+        for (const char* program : {"lumoset", "lumora", "gnome_display.so", "x11_display.so"}) {
             const fs::path from = fs::path(vorlane::testing::binFolder()) / program;
             std::error_code linked;
             fs::create_hard_link(from, path_ / program, linked);

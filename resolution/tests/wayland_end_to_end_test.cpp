@@ -230,7 +230,7 @@ TEST_F(OnSway, ACompositorThatStallsAfterTheChangeEndsWithStatus9) {
     EXPECT_EQ(swayOutput(sway), (Size{1280, 1024, 1}));
 }
 
-TEST_F(OnSway, NeitherGioNorTheGnomeModuleIsLoaded) {
+TEST_F(OnSway, NeitherGioNorTheXLibrariesNorTheirModulesAreLoaded) {
     SwaySession sway({.width = 1280, .height = 1024, .scale = 1, .extraConfig = {}});
     programs.write("fResol.ini", "[Resolution]\nX=1024\nY=768\n");
     auto e = env(sway);
@@ -241,6 +241,8 @@ TEST_F(OnSway, NeitherGioNorTheGnomeModuleIsLoaded) {
     EXPECT_EQ(r.err.find("libgio"), std::string::npos);
     EXPECT_EQ(r.err.find("libglib"), std::string::npos);
     EXPECT_EQ(r.err.find("gnome_display.so"), std::string::npos);
+    EXPECT_EQ(r.err.find("x11_display.so"), std::string::npos);
+    EXPECT_EQ(r.err.find("libX11"), std::string::npos);
 }
 
 TEST_F(OnSway, ASizeNoScreenHasIsRefused) {
