@@ -2,7 +2,9 @@
 // fstat() then tells what was opened, before a single byte is read.
 #include "posix/regular_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -49,28 +51,37 @@ FileResult<UniqueFd> openRegularFile(const std::string& path, FinalLink link) {
 
 FileResult<std::string> readAtMost(int fd, std::size_t maxBytes) {
     struct stat info {};
-    // The size is only a hint (a file in /proc says 0; a file may grow while
-    // read), but it turns most large files away before any byte is read.
-    if (::fstat(fd, &info) == 0 && info.st_size > 0 &&
-        static_cast<unsigned long long>(info.st_size) > maxBytes)
+    // The size is only a hint (a file in /proc says 0; a file may grow or
+    // shrink while read), but it turns most large files away before any byte
+    // is read, and lets a file be read in one go into a string of its size.
+    const std::size_t hint =
+        ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    if (hint > maxBytes)
         return FileError::TooLarge;
-    std::string content;
-    char buffer[16384];
+    // One byte past the bound is enough to know the file is too large.
+    const std::size_t room = maxBytes < SIZE_MAX ? maxBytes + 1 : maxBytes;
+    constexpr std::size_t firstGrowth = 16384;
+    std::string content(std::min(hint + 1, room), '\0');
+    std::size_t got = 0;
     for (;;) {
-        // One byte past the bound is enough to know the file is too large.
-        const std::size_t left = maxBytes - content.size();
-        const std::size_t want = left < sizeof buffer ? left + 1 : sizeof buffer;
-        const ssize_t n = ::read(fd, buffer, want);
+        if (got == content.size()) {
+            if (got > maxBytes)
+                return FileError::TooLarge;
+            content.resize(std::min(std::max(got * 2, firstGrowth), room));
+        }
+        const ssize_t n = ::read(fd, content.data() + got, content.size() - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return FileError::Unreadable;
         if (n == 0)
-            return content;
-        if (static_cast<std::size_t>(n) > left)
-            return FileError::TooLarge;
-        content.append(buffer, static_cast<std::size_t>(n));
+            break;
+        got += static_cast<std::size_t>(n);
     }
+    if (got > maxBytes)
+        return FileError::TooLarge;
+    content.resize(got);
+    return content;
 }
 
 FileResult<std::string> readRegularFile(const std::string& path, std::size_t maxBytes,
