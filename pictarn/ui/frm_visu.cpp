@@ -310,7 +310,7 @@ void FrmVisu::decodeAheadForFullScreen() {
     const double ratio = own->devicePixelRatio();
     const QSize device =
         PictureBox::deviceSizeOf(displayAreaOf(own->geometry().size()).size(), ratio);
-    ahead_ = DecodingAhead{requestPicture(device), pathBytes_, pathText_, device, ratio};
+    ahead_ = DecodingAhead{requestPicture(device), device, ratio};
 }
 
 void FrmVisu::showPicture() {
@@ -318,8 +318,8 @@ void FrmVisu::showPicture() {
     drawnSize_ = Picture1->deviceSize();
     drawnRatio_ = Picture1->devicePixelRatioF();
     const std::optional<DecodingAhead> ahead = std::exchange(ahead_, std::nullopt);
-    if (ahead && ahead->ticket.current() && ahead->pathBytes == pathBytes_ &&
-        ahead->pathText == pathText_ && ahead->device == drawnSize_ && ahead->ratio == drawnRatio_)
+    if (ahead && ahead->ticket.current() && ahead->device == drawnSize_ &&
+        ahead->ratio == drawnRatio_)
         return; // drawn, or drawn once decoded
     Picture1->clear();
     requestPicture(drawnSize_);

@@ -107,11 +107,10 @@ private:
     LatestRequest decoding_;
     // Before the window is first shown, the picture is decoded for the area
     // it will have once full-screen: the first drawing takes that decoding
-    // when the area came out that size for the same path.
+    // when the area came out that size. Every other path asks for a
+    // decoding of its own, which the ticket then no longer is.
     struct DecodingAhead {
         LatestRequest::Ticket ticket;
-        QByteArray pathBytes;
-        QString pathText;
         QSize device;
         double ratio;
     };
