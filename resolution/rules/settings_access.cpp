@@ -50,6 +50,10 @@ std::int32_t EcritDansFichierIni(SettingsFiles& files, const std::string& Sectio
     const std::string bytes = encodedIni(text);
     if (bytes.size() > maxSettingsFileBytes)
         return 0;
+    // A file that already holds these bytes is left as it is: rewriting it
+    // would change nothing but cost a flush to disk at every start.
+    if (file.state == FileState::Read && bytes == file.bytes)
+        return 1;
     return files.replace(Fichier, bytes) ? 1 : 0;
 }
 

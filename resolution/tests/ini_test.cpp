@@ -244,17 +244,51 @@ TEST_F(SettingsFile, WriteKeepsOtherSectionsAndComments) {
 TEST_F(SettingsFile, RewriteGetsMode0644LessTheUmaskWhateverTheOldModeWas) {
     writeFile(file, "[Resolution]\nX=1\n");
     // A mode the old file had must not pass on: not wider, nor narrower.
+    int value = 1;
     for (const auto oldMode : {fs::perms::all, fs::perms::owner_read | fs::perms::owner_write}) {
         for (const mode_t mask : {022, 077}) {
             fs::permissions(file, oldMode);
             const mode_t before = umask(mask);
-            const auto written = EcritDansFichierIni(files, "Resolution", "X", "2", file);
+            // A new value each time: a file that already holds it is not rewritten.
+            const auto written =
+                EcritDansFichierIni(files, "Resolution", "X", std::to_string(++value), file);
             umask(before);
             ASSERT_NE(written, 0);
             EXPECT_EQ(static_cast<mode_t>(fs::status(file).permissions()), 0644 & ~mask)
                 << "umask " << mask;
         }
     }
+}
+
+TEST_F(SettingsFile, AFileThatAlreadyHoldsTheValuesIsKeptAsItIs) {
+    const std::string saved = "[Resolution]\r\nX= 1280\r\nY= 1024\r\n";
+    writeFile(file, saved);
+    struct stat before {};
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    // Kept even where nothing could be written: there is nothing to write.
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    const uid_t euid = geteuid();
+    if (euid == 0) {
+        ASSERT_EQ(seteuid(65534), 0);
+    }
+    const auto same = EcritDansFichierIni(files, "Resolution", {{"X", " 1280"}, {"Y", " 1024"}}, file);
+    if (euid == 0) {
+        ASSERT_EQ(seteuid(0), 0);
+    }
+    EXPECT_NE(same, 0);
+    struct stat after {};
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "rewritten";
+    EXPECT_EQ(contentOf(file), saved);
+
+    // One byte of difference, a blank, is a change and is written.
+    fs::permissions(folder, fs::perms::owner_all);
+    ASSERT_NE(EcritDansFichierIni(files, "Resolution", {{"X", "1280"}, {"Y", " 1024"}}, file), 0);
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(contentOf(file), "[Resolution]\r\nX=1280\r\nY= 1024\r\n");
 }
 
 TEST_F(SettingsFile, ReadOnlyFolderFailsAndChangesNothing) {
