@@ -329,7 +329,9 @@ WlrOutputDisplay::~WlrOutputDisplay() {
         zwlr_output_manager_v1_stop(state_->manager);
         zwlr_output_manager_v1_destroy(state_->manager);
     }
-    connection_->roundtrip();
+    // Sent, not waited for: the compositor answered every change already, and
+    // forgets whatever is left of this client when it disconnects.
+    wl_display_flush(connection_->display());
 }
 
 // Handles what the compositor said since the last call, and waits until it
