@@ -6,11 +6,13 @@
 #include "testing/sway_session.h"
 #include "testing/xorg_dummy.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace vorlane::bench {
 namespace {
@@ -43,6 +45,15 @@ fs::path programsFolder(const Options& options, const std::string& name) {
 
 using Command = std::vector<std::string>;
 
+// How long each step waits before it starts, outside the timed part. A
+// compositor's cost for a change depends on how long ago the last one was:
+// headless sway answered in 0.1 ms within 3 ms of the last change, 1 ms
+// after 12 ms and 4 ms from 20 ms on. Steps started back to back made the
+// row measure that phase more than either side (the same build's median
+// went from 0.8x to 2.6x between runs). Each step now starts from a server
+// at rest, as a host's start finds it.
+constexpr auto settle = std::chrono::milliseconds(50);
+
 // ours and peer each switch there and back, in turns; whether the screen
 // had the wanted size after every step is checked outside the timed part.
 void timeRoundTrips(Row& row, const Options& options, const std::vector<std::string>& env,
@@ -51,8 +62,10 @@ void timeRoundTrips(Row& row, const Options& options, const std::vector<std::str
                     const std::function<bool()>& back) {
     bool everyTime = true;
     auto roundTrip = [&](const std::pair<Command, Command>& side) {
+        std::this_thread::sleep_for(settle);
         const Sample a = runProcess(side.first, env);
         everyTime = everyTime && a.exitCode == 0 && switched();
+        std::this_thread::sleep_for(settle);
         const Sample b = runProcess(side.second, env);
         everyTime = everyTime && b.exitCode == 0 && back();
         return (a.seconds + b.seconds) * 1000;
