@@ -38,8 +38,11 @@ std::vector<Row> windowStartRows(const Options& options) {
     std::map<std::string, bool> failed;
     // One round first, so that every side starts with the same warm caches;
     // then the sides take turns, so that a slow moment of the machine falls
-    // on all of them alike.
-    for (int round = 0; round <= options.repeats; ++round)
+    // on all of them alike. A start takes some 40 ms and swings by a third
+    // from one to the next: three times the usual rounds keep the medians
+    // from swinging across a goal between two runs of the same build.
+    const int rounds = 3 * options.repeats;
+    for (int round = 0; round <= rounds; ++round)
         for (const auto& [name, program] : sides) {
             const auto s = timeWindowStart(x.display(), program, env);
             if (!s) {
