@@ -273,7 +273,8 @@ TEST_F(SettingsFile, AFileThatAlreadyHoldsTheValuesIsKeptAsItIs) {
     if (euid == 0) {
         ASSERT_EQ(seteuid(65534), 0);
     }
-    const auto same = EcritDansFichierIni(files, "Resolution", {{"X", " 1280"}, {"Y", " 1024"}}, file);
+    const auto same =
+        EcritDansFichierIni(files, "Resolution", {{"X", " 1280"}, {"Y", " 1024"}}, file);
     if (euid == 0) {
         ASSERT_EQ(seteuid(0), 0);
     }
