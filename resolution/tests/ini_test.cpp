@@ -4,8 +4,10 @@
 #include "resolution/rules/settings_access.h"
 #include "resolution/tests/settings_test_folder.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 #ifndef _WIN32
@@ -241,6 +243,27 @@ TEST_F(SettingsFile, WriteKeepsOtherSectionsAndComments) {
 
 // Modes, owners, FIFOs and symbolic links: the POSIX file system's own cases.
 #ifndef _WIN32
+// Readable and searchable by all, writable by no one but root.
+void makeReadOnly(const fs::path& folder) {
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+}
+
+// Root writes anywhere: a write that the folder's mode must decide is made
+// as an ordinary user instead.
+std::int32_t asOrdinaryUser(const std::function<std::int32_t()>& write) {
+    const bool root = geteuid() == 0;
+    if (root && seteuid(65534) != 0) {
+        ADD_FAILURE() << "cannot act as nobody";
+        return -1;
+    }
+    const std::int32_t result = write();
+    if (root && seteuid(0) != 0)
+        ADD_FAILURE() << "cannot act as root again";
+    return result;
+}
+
 TEST_F(SettingsFile, RewriteGetsMode0644LessTheUmaskWhateverTheOldModeWas) {
     writeFile(file, "[Resolution]\nX=1\n");
     // A mode the old file had must not pass on: not wider, nor narrower.
@@ -266,18 +289,10 @@ TEST_F(SettingsFile, AFileThatAlreadyHoldsTheValuesIsKeptAsItIs) {
     struct stat before {};
     ASSERT_EQ(stat(file.c_str(), &before), 0);
     // Kept even where nothing could be written: there is nothing to write.
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                fs::perms::group_exec | fs::perms::others_read |
-                                fs::perms::others_exec);
-    const uid_t euid = geteuid();
-    if (euid == 0) {
-        ASSERT_EQ(seteuid(65534), 0);
-    }
-    const auto same =
-        EcritDansFichierIni(files, "Resolution", {{"X", " 1280"}, {"Y", " 1024"}}, file);
-    if (euid == 0) {
-        ASSERT_EQ(seteuid(0), 0);
-    }
+    makeReadOnly(folder);
+    const auto same = asOrdinaryUser([&] {
+        return EcritDansFichierIni(files, "Resolution", {{"X", " 1280"}, {"Y", " 1024"}}, file);
+    });
     EXPECT_NE(same, 0);
     struct stat after {};
     ASSERT_EQ(stat(file.c_str(), &after), 0);
@@ -295,18 +310,9 @@ TEST_F(SettingsFile, AFileThatAlreadyHoldsTheValuesIsKeptAsItIs) {
 TEST_F(SettingsFile, ReadOnlyFolderFailsAndChangesNothing) {
     const std::string before = "[Resolution]\nX=800\nY=600\n";
     writeFile(file, before);
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                fs::perms::group_exec | fs::perms::others_read |
-                                fs::perms::others_exec);
-    // Root writes anywhere: the write is made as an ordinary user instead.
-    const uid_t euid = geteuid();
-    if (euid == 0) {
-        ASSERT_EQ(seteuid(65534), 0);
-    }
-    const auto result = EcritDansFichierIni(files, "Resolution", "X", " 1024", file);
-    if (euid == 0) {
-        ASSERT_EQ(seteuid(0), 0);
-    }
+    makeReadOnly(folder);
+    const auto result = asOrdinaryUser(
+        [&] { return EcritDansFichierIni(files, "Resolution", "X", " 1024", file); });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(contentOf(file), before);
     EXPECT_EQ(entries(), std::vector<std::string>{"fResolution.txt"});
