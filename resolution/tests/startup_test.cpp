@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace vorlane::resolution;
 using vorlane::resolution::fakes::FakeDisplay;
@@ -246,6 +247,35 @@ TEST(UnreadableSettings, EndWithTheirStatusAndChangeNothing) {
         EXPECT_EQ(files.files[c.unreadable].state, FileState::Unreadable);
         // lumoset still saves the size when only fResol.ini is unreadable.
         EXPECT_EQ(files.replacements, c.unreadable == wanted ? 1 : 0);
+    }
+}
+
+TEST(SavedSize, IsWrittenOnlyWhenTheFileDoesNotHoldItAlready) {
+    const std::string folder = "/programs";
+    const std::string saved = (fs::path(folder) / savedSizeFile).string();
+    const std::string wanted = (fs::path(folder) / wantedSizeFile).string();
+    const struct {
+        const char* name;
+        std::optional<std::string> before; // fResolution.txt, if any
+        int replacements;
+    } cases[] = {
+        {"already the size in effect", "[Resolution]\r\nX= 1280\r\nY= 1024\r\n", 0},
+        {"another size", "[Resolution]\r\nX= 1024\r\nY= 768\r\n", 1},
+        {"no file yet", std::nullopt, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDisplay display;
+        display.modes = {{1280, 1024, 16}, {1024, 768, 16}};
+        MemorySettingsFiles files;
+        files.files[wanted] = {FileState::Read, "[Resolution]\r\nX=1024\r\nY=768\r\n"};
+        if (c.before)
+            files.files[saved] = {FileState::Read, *c.before};
+        Form1 form(display, files, folder);
+        EXPECT_EQ(lumoset::Form_Load(form).status, ExitStatus::Applied);
+        EXPECT_EQ(files.replacements, c.replacements);
+        EXPECT_EQ(files.files[saved].bytes, "[Resolution]\r\nX= 1280\r\nY= 1024\r\n");
+        EXPECT_EQ(display.changes, (std::vector<DisplayMode>{{1024, 768, 16}}));
     }
 }
 
